@@ -1,0 +1,31 @@
+#!/bin/sh
+# Installs what is missing, then builds and runs every test: the unit tests,
+# the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and each fuzz target for a short while. Exits non-zero on any failure.
+set -e
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+JOBS="$(nproc)"
+sh "$ROOT/scripts/setup.sh" g++ make cmake pkg-config \
+  libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev \
+  googletest libgtest-dev clang libclang-rt-14-dev \
+  python3 python3-pil python3-numpy
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+echo "== unit tests"
+cmake -S "$ROOT" -B "$ROOT/build" >/dev/null
+cmake --build "$ROOT/build" -j"$JOBS"
+(cd "$ROOT/build" && ctest --output-on-failure -j"$JOBS")
+
+echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$ROOT" -B "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON >/dev/null
+cmake --build "$ROOT/build-sanitize" -j"$JOBS"
+(cd "$ROOT/build-sanitize" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j"$JOBS")
+
+if ls "$ROOT"/tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
+  echo "== fuzz targets, ${FUZZ_SECONDS:-15} s each"
+  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_FUZZ=ON >/dev/null
+  cmake --build "$ROOT/build-fuzz" -j"$JOBS"
+  sh "$ROOT/tests/fuzz/run_all.sh" "$ROOT/build-fuzz" "${FUZZ_SECONDS:-15}"
+fi
+echo "== all tests passed"

@@ -1,0 +1,24 @@
+#include "core/debug_log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+int debug_level = 0;
+
+void DebugLog(int level, const char *format, ...) {
+  if (level > debug_level) return;
+  char buffer[5000];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  fputs(buffer, stderr);
+  fflush(stderr);
+}
+
+int RandomUpTo(int n) {
+  int r = rand();
+  float q = (float)(r / 2147483647.0);
+  return (int)(q * (n + 0.99999));
+}

@@ -1,0 +1,32 @@
+// The frame clock, and the one door to time: every read of the clock and every
+// sleep in the game goes through ClockTicks and ClockDelay, so that tests can
+// switch to a virtual clock and run screens that wait seconds in milliseconds.
+#ifndef CORVANE_CORE_FRAME_CLOCK_H
+#define CORVANE_CORE_FRAME_CLOCK_H
+
+#include <cstdint>
+
+// Milliseconds since SDL started (or the virtual clock's reading).
+uint32_t ClockTicks(void);
+// Sleeps ms milliseconds (the virtual clock just advances).
+void ClockDelay(uint32_t ms);
+
+// Test seam: with on set, time is virtual. It advances by ms on ClockDelay(ms)
+// and by step_per_read on each ClockTicks, so busy-waiting loops end too.
+void UseVirtualClock(int on, uint32_t start_ms, uint32_t step_per_read);
+void AdvanceVirtualClock(uint32_t ms);
+
+void StartFrameTiming(void);
+void FinishFrameTiming(void);
+// Length of the previous frame in seconds: the multiplier of all motion and timers.
+float FrameDuration(void);
+// Freezes the clock over a long pause, so the pause never becomes one frame.
+void HoldFrameDuration(void);
+
+// Cleared by the frame counters in the frame after a hold.
+extern int FrameHoldFlag;
+
+// Test seam: puts the clock back to its state before the first frame.
+void ResetFrameClock(void);
+
+#endif

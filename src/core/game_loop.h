@@ -1,0 +1,21 @@
+// The mission loop, one frame, the per-frame counters and the victory test.
+#ifndef CORVANE_CORE_GAME_LOOP_H
+#define CORVANE_CORE_GAME_LOOP_H
+
+extern int GameOver;
+extern float Score;
+extern int ShownScore;
+extern float DeathCount;
+extern int AlertLevel;
+
+void AdvanceFrameCounters(void);
+void HandleSpecialKeys(void);
+void DetectMissionVictory(void);
+int IsDeckCleared(void);
+
+// One pass of the frame loop, in its fixed order.
+void RunFrame(void);
+// Missions, one after the other, for ever.
+[[noreturn]] void RunMissionLoop(void);
+
+#endif

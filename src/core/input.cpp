@@ -1,0 +1,3 @@
+#include "core/input.h"
+
+int joy_sensitivity = 1;

@@ -1,0 +1,44 @@
+// The player's settings and their file in the per-user folder.
+#ifndef CORVANE_CORE_SETTINGS_H
+#define CORVANE_CORE_SETTINGS_H
+
+#include <cstddef>
+
+// Field names are the keys of the settings file.
+struct Configuration {
+  float WantedTextVisibleTime;
+  int Draw_Framerate;
+  int Draw_Energy;
+  int Draw_Position;
+  int Draw_DeathCount;
+  int Droid_Talk;
+  float Current_BG_Music_Volume;
+  float Current_Sound_FX_Volume;
+  float Current_Gamma_Correction;
+  char Theme_Name[100];
+  int FullUserRect;
+  int UseFullscreen;
+  int TakeoverActivates;
+  int ShowDecals;
+  int AllMapVisible;
+  float Vid_ScaleFactor;
+};
+
+extern Configuration GameConfig;
+
+// "%s/.corvaneClassic" under HOME; empty means there is no settings folder.
+enum { CONFIG_DIR_SIZE = 256 };
+extern char ConfigDir[CONFIG_DIR_SIZE];
+
+// The built-in defaults, set at start-up before the settings file is read.
+void SetDefaultSettings(void);
+
+// Sets ConfigDir, creates the folder if needed and reads the file: 0 success, -1 failure.
+int LoadSettings(void);
+// Writes GameConfig to the file: 0 success, -1 failure.
+int SaveSettings(void);
+// Finds key in text and scans its value after any blanks, tabs, "=" and ":":
+// 0 found, -1 missing. For "%s", capacity is the destination's size.
+int ReadSetting(const char *text, const char *key, const char *format, void *destination, size_t capacity = 0);
+
+#endif

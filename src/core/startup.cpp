@@ -1,0 +1,136 @@
+#include "core/startup.h"
+
+#include <getopt.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/debug_log.h"
+#include "core/frame_clock.h"
+#include "core/input.h"
+#include "core/settings.h"
+#include "data/marked_text.h"
+#include "render/layout.h"
+#include "sound/sound.h"
+
+const char *const VersionText = "Corvane " CORVANE_VERSION;
+
+const char *const UsageText =
+    "Usage: corvane [-v|--version] \n"
+    "                    [-q|--nosound] \n"
+    "                    [-s|--sound] \n"
+    "                    [-f|--fullscreen] [-w|--window]\n"
+    "                    [-j|--sensitivity]\n"
+    "                    [-d|--debug=LEVEL]\n"
+    "                    [-r|--scale=RESOLUTION_SCALE]\n"
+    "\n";
+
+static ShutdownHook shutdown_hook = nullptr;
+
+void SetShutdownHook(ShutdownHook hook) { shutdown_hook = hook; }
+
+void ShutdownProgram(int status) {
+  DebugLog(0, "\n----------------------------------------------------------------------");
+  DebugLog(0, "\nTermination of Corvane initiated...");
+  if (shutdown_hook != nullptr) {
+    shutdown_hook(status);
+    _exit(status);  // a hook must not return
+  }
+  if (status == 0) {
+    DebugLog(2, "Writing config file\n");
+    SaveSettings();
+    DebugLog(2, "Writing highscores to disk\n");
+  }
+  DebugLog(0, "Thank you for playing Corvane.\n\n");
+  fflush(stdout);
+  // On the handheld its launcher takes over the process; elsewhere we just exit.
+  if (chdir("/usr/gp2x") == 0) execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", (char *)nullptr);
+  exit(status);
+}
+
+void *MyMalloc(long size) {
+  if (size <= 0) size = 1;
+  void *block = calloc(1, (size_t)size);
+  if (block == nullptr) {
+    DebugLog(0, " MyMalloc(%ld) did not succeed!\n", size);
+    ShutdownProgram(-1);
+  }
+  return block;
+}
+
+void ReadCommandLine(int argc, char **argv) {
+  static const struct option long_options[] = {
+      {"version", no_argument, nullptr, 'v'},       {"help", no_argument, nullptr, 'h'},
+      {"nosound", no_argument, nullptr, 'q'},       {"sound", no_argument, nullptr, 's'},
+      {"debug", optional_argument, nullptr, 'd'},   {"window", no_argument, nullptr, 'w'},
+      {"fullscreen", no_argument, nullptr, 'f'},    {"sensitivity", required_argument, nullptr, 'j'},
+      {"scale", required_argument, nullptr, 'r'},   {nullptr, 0, nullptr, 0}};
+
+  optind = 0;  // start afresh, so the parser may run more than once
+  for (;;) {
+    int c = getopt_long(argc, argv, "vqst:h?d::wfj:r:", long_options, nullptr);
+    if (c == -1) break;
+    switch (c) {
+      case 'v':
+        printf("%s\n", VersionText);
+        printf("A top-down droid action game for the GP2X handheld and Linux desktops.\n");
+        exit(0);
+      case 'h':
+      case '?':
+        fputs(UsageText, stdout);
+        exit(0);
+      case 'q':
+        sound_on = 0;
+        break;
+      case 's':
+        sound_on = 1;
+        break;
+      case 'd':
+        debug_level = optarg != nullptr ? (int)strtol(optarg, nullptr, 10) : 1;
+        break;
+      case 'w':
+        GameConfig.UseFullscreen = 0;
+        break;
+      case 'f':
+        GameConfig.UseFullscreen = 1;
+        break;
+      case 'j': {
+        long value = strtol(optarg, nullptr, 10);
+        if (value < 0 || value > 32) {
+          printf("\nJoystick sensitivity must lie in the range [0;32]\n");
+          ShutdownProgram(-1);
+        }
+        joy_sensitivity = (int)value;
+        break;
+      }
+      case 'r':
+        GameConfig.Vid_ScaleFactor = (float)atof(optarg);
+        if (GameConfig.Vid_ScaleFactor == 0.0f) {
+          DebugLog(0, "ERROR: illegal scale entered: %s\n", optarg);
+          ShutdownProgram(-1);
+        }
+        DebugLog(1, "Graphics scale set to %f\n", GameConfig.Vid_ScaleFactor);
+        break;
+      default:
+        printf("\nOption %c not implemented yet! Ignored.", c);
+        break;
+    }
+  }
+}
+
+void InitProgram(int argc, char **argv) {
+  FrameHoldFlag = 0;
+
+  SetDefaultSettings();
+  LoadSettings();
+  ReadCommandLine(argc, argv);
+
+  UserRect = GameConfig.FullUserRect ? UserRectFull : UserRectClassic;
+
+  ScaleRect(&ScreenRect, GameConfig.Vid_ScaleFactor);
+
+  find_file("title.jpg", "graphics/", PLAIN_DIR, CRITICAL);
+
+  srand(ClockTicks());
+}

@@ -1,0 +1,6 @@
+#include "core/types.h"
+
+const char *const StatusNames[STATUS_COUNT] = {
+    "Mobile",   "Transfer",   "Weapon", "Captured", "Complete",  "Rejected",
+    "Logged In", "Debriefing", "Terminated", "Pause", "Cheese", "Elevator",
+    "Briefing", "Menu",       "Victory", "Activate", "-- OUT --"};

@@ -1,0 +1,227 @@
+#include "data/marked_text.h"
+
+#include <sys/stat.h>
+
+#include <cstdarg>
+#include <cstring>
+
+#include "core/debug_log.h"
+#include "core/settings.h"
+#include "core/shutdown.h"
+
+static const char *const DASHES =
+    "----------------------------------------------------------------------";
+
+static const char *const CLOSING_ADVICE =
+    "Please check that your external text files are properly set up.\n"
+    "\n"
+    "Please also don't forget, that you might have to run 'make install'\n"
+    "again after you've made modifications to the data files in the source tree.\n"
+    "\n"
+    "Corvane will terminate now to draw attention to the data problem it could\n"
+    "not resolve.... Sorry, if that interrupts a major game of yours.....\n";
+
+static const char *const LOCATE_FUNCTION =
+    "In function 'char* LocateStringInData ( char* SearchBeginPointer, char* SearchTextPointer ):";
+static const char *const READ_FILE_FUNCTION =
+    "In function 'char* ReadAndMallocAndTerminateFile ( char* filename ):";
+static const char *const STRING_FUNCTION = "In function 'char* ReadAndMalocStringFromData ( ... ):";
+
+void PrintProblemReport(const char *function_line, const char *body) {
+  DebugLog(0, "\n\n%s\nCorvane has encountered a problem:\n%s\n\n%s\n\n%s%s\n\n", DASHES, function_line,
+           body, CLOSING_ADVICE, DASHES);
+}
+
+void FatalDataProblem(const char *function_line, const char *format, ...) {
+  char body[4096];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(body, sizeof body, format, args);
+  va_end(args);
+  PrintProblemReport(function_line, body);
+  ShutdownProgram(-1);
+}
+
+char *find_file(const char *name, const char *folder, int theme_switch, int mode) {
+  static char path[FIND_FILE_PATH_SIZE];
+  static const char *const bases[2] = {"..", "."};
+
+  if (mode != SILENT && mode != WARN_MISSING && mode != CRITICAL) {
+    DebugLog(0, "WARNING: unknown critical-value passed to find_file(): %d. Assume CRITICAL\n", mode);
+    mode = CRITICAL;
+  }
+  if (name == nullptr) {
+    DebugLog(0, "\nError: find_file() called with empty filename!\n");
+    return nullptr;
+  }
+  if (folder == nullptr) folder = "";
+  const char *theme = GameConfig.Theme_Name;
+
+  for (int b = 0; b < 2; b++) {
+    int n;
+    if (theme_switch == THEME_DIR)
+      n = snprintf(path, sizeof path, "%s/%s/%s_theme/%s", bases[b], folder, theme, name);
+    else
+      n = snprintf(path, sizeof path, "%s/%s/%s", bases[b], folder, name);
+    if (n < 0 || (size_t)n >= sizeof path) {
+      // A cut path could name some other file: refuse it instead.
+      DebugLog(0, "WARNING: path of file %s in %s is longer than %d characters, not used\n", name, folder,
+               (int)sizeof path - 1);
+      continue;
+    }
+    FILE *f = fopen(path, "r");
+    if (f != nullptr) {
+      fclose(f);
+      DebugLog(1, "find_file() found %s in %s\n", name, path);
+      return path;
+    }
+  }
+
+  path[0] = '\0';
+  if (mode == SILENT) return nullptr;
+  if (mode == WARN_MISSING) {
+    DebugLog(0, "WARNING: file %s not found ", name);
+    if (theme_switch == THEME_DIR)
+      DebugLog(0, " in theme-dir: graphics/%s_theme/ \n", theme);
+    else
+      DebugLog(0, "\n");
+    return nullptr;
+  }
+  DebugLog(0, "ERROR: file %s not found ", name);
+  if (theme_switch == THEME_DIR) DebugLog(0, " in theme-dir: graphics/%s_theme/ \n", theme);
+  DebugLog(0, "...cannot run without it!\n");
+  ShutdownProgram(-1);
+}
+
+char *ReadAndMallocAndTerminateFile(const char *path, const char *end_marker) {
+  static const char *const SIG = "\nchar* ReadAndMallocAndTerminateFile ( char* filename ) : ";
+  DebugLog(1, "%sThe filename is: %s", SIG, path);
+
+  FILE *f = fopen(path, "rb");
+  if (f == nullptr)
+    FatalDataProblem(READ_FILE_FUNCTION,
+                     "Corvane was unable to open a given text file, that should be there and\n"
+                     "should be accessible.\n\n"
+                     "This might be due to a wrong file name in a mission file, a wrong filename\n"
+                     "in the source or a serious bug in the source.\n\n"
+                     "The file that couldn't be located was: %s",
+                     path);
+  DebugLog(1, "%sOpening file succeeded...", SIG);
+
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0) {
+    DebugLog(0, "%sError fstat-ing File....", SIG);
+    ShutdownProgram(-1);
+  }
+  DebugLog(1, "%sfstating file succeeded...", SIG);
+
+  long size = (long)st.st_size;
+  char *text = (char *)MyMalloc(size + 10128);
+  // The spare zero bytes after the file terminate the text.
+  size_t got = fread(text, 64, (size_t)(size / 64 + 1), f);
+  (void)got;
+  DebugLog(1, "%sReading file succeeded...", SIG);
+
+  if (fclose(f) != 0) {
+    DebugLog(0, "%sError while trying to close lift file....Terminating....\n\n", SIG);
+    ShutdownProgram(-1);
+  }
+  DebugLog(1, "%sfile closed successfully...", SIG);
+  DebugLog(1, "%sAdding a 0 at the end of read data....", SIG);
+
+  char *end = strstr(text, end_marker);
+  if (end == nullptr)
+    FatalDataProblem(READ_FILE_FUNCTION,
+                     "Corvane was unable to find the string, that should terminate the given\n"
+                     "file within this file.\n\n"
+                     "This might be due to a corrupt text file on disk that does not confirm to\n"
+                     "the file standards of this version of corvane or (less likely) to a serious\n"
+                     "bug in the reading function.\n\n"
+                     "The file that is concerned is: %s\n"
+                     "The string, that could not be located was: %s",
+                     path, end_marker);
+  *end = '\0';
+  DebugLog(1, "%sThe content of the read file: \n%s", SIG, text);
+  return text;
+}
+
+char *LocateStringInData(const char *p, const char *marker) {
+  const char *hit = strstr(p, marker);
+  if (hit == nullptr)
+    FatalDataProblem(LOCATE_FUNCTION,
+                     "A string that was supposed to be in some data, most likely from an external\n"
+                     "data file could not be found, which indicates a corrupted data file or \n"
+                     "a serious bug in the reading functions.\n\n"
+                     "The string that couldn't be located was: %s",
+                     marker);
+  DebugLog(2,
+           "\nchar* LocateStringInDate ( char* SearchBeginText , char* SearchTextPointer ) : String %s "
+           "successfully located within data. ",
+           marker);
+  return (char *)hit;
+}
+
+void ReadValueFromString(const char *p, const char *label, const char *format, void *destination,
+                         size_t capacity) {
+  const char *q = LocateStringInData(p, label) + strlen(label);
+  char bounded[32];
+  const char *used = format;
+  if (strcmp(format, "%s") == 0) {
+    // A word may never run past its destination: cut it to the capacity.
+    if (capacity < 2) {
+      DebugLog(0, "\n ERROR: ReadValueFromString(): no room to read label %s with format %s\n", label, format);
+      ShutdownProgram(-1);
+    }
+    snprintf(bounded, sizeof bounded, "%%%zus", capacity - 1);
+    used = bounded;
+  }
+  int result = sscanf(q, used, destination);
+  if (result == EOF) {
+    DebugLog(0, "\n ERROR: ReadValueFromString(): could not read value %s of label %s with format %s\n", q, label,
+             format);
+    ShutdownProgram(result);
+  }
+  DebugLog(2, "\nvoid ReadValueFromString ( .... ) : value read in successfully.");
+}
+
+char *ReadAndMalocStringFromData(const char *p, const char *start_marker, const char *end_marker) {
+  const char *start = strstr(p, start_marker);
+  if (start == nullptr)
+    FatalDataProblem(STRING_FUNCTION,
+                     "A starter string that was supposed to be in some data, most likely from an external\n"
+                     "data file could not be found, which indicates a corrupted data file or \n"
+                     "a serious bug in the reading functions.\n\n"
+                     "The string that couldn't be located was: %s",
+                     start_marker);
+  start += strlen(start_marker);
+  const char *end = strstr(start, end_marker);
+  if (end == nullptr)
+    FatalDataProblem(STRING_FUNCTION,
+                     "A terminating string that was supposed to be in some data, most likely from an external\n"
+                     "data file could not be found, which indicates a corrupted data file or \n"
+                     "a serious bug in the reading functions.\n\n"
+                     "The string that couldn't be located was: %s",
+                     end_marker);
+  long length = (long)(end - start);
+  char *copy = (char *)MyMalloc(length + 1);
+  memcpy(copy, start, (size_t)length);
+  copy[length] = '\0';
+  DebugLog(2, "\nchar* ReadAndMalocStringFromData (...): Successfully identified string : %s.", copy);
+  return copy;
+}
+
+int CountOccurrences(const char *p, const char *marker) {
+  size_t length = strlen(marker);
+  if (length == 0) return 0;
+  int count = 0;
+  for (const char *hit = strstr(p, marker); hit != nullptr; hit = strstr(hit + length, marker)) count++;
+  return count;
+}
+
+long FileLength(FILE *file) {
+  long here = ftell(file);
+  fseek(file, 0, SEEK_END);
+  long length = ftell(file);
+  fseek(file, here, SEEK_SET);
+  return length;
+}

@@ -1,0 +1,51 @@
+// Reading the marked-text data files: lookup under ".." then ".", whole-file
+// reads cut at an end marker, marker and label searches, and the framed report
+// that every data error prints before the program ends.
+#ifndef CORVANE_DATA_MARKED_TEXT_H
+#define CORVANE_DATA_MARKED_TEXT_H
+
+#include <cstddef>
+#include <cstdio>
+
+// Lookup modes of find_file: what happens when the file is missing.
+enum { SILENT = 0, WARN_MISSING = 1, CRITICAL = 2 };
+// Theme switch of find_file.
+enum { PLAIN_DIR = 0, THEME_DIR = 1 };
+
+// Size of find_file's reused path buffer; longer paths are refused.
+enum { FIND_FILE_PATH_SIZE = 1024 };
+
+// The path of name inside folder (and the selected theme's folder for THEME_DIR),
+// tried under ".." first, then "."; none when missing (CRITICAL ends the program).
+// The result lives in one buffer reused by every call.
+char *find_file(const char *name, const char *folder, int theme_switch, int mode);
+
+// The whole file as a new zero-terminated buffer, cut right before the first end marker.
+char *ReadAndMallocAndTerminateFile(const char *path, const char *end_marker);
+
+// The first occurrence of marker in the text from p; fatal when missing.
+char *LocateStringInData(const char *p, const char *marker);
+
+// Scans the text right after the first label from p with a scanf format
+// ("%d", "%f", "%hd" or "%s") into destination. For "%s", capacity is the
+// size of the destination buffer and a longer word is cut to fit.
+void ReadValueFromString(const char *p, const char *label, const char *format, void *destination,
+                         size_t capacity = 0);
+
+// A new buffer with the text between start marker and end marker; fatal when either is missing.
+char *ReadAndMalocStringFromData(const char *p, const char *start_marker, const char *end_marker);
+
+// Occurrences of marker from p, not overlapping.
+int CountOccurrences(const char *p, const char *marker);
+
+// Length of an open file in bytes; the file position is kept.
+long FileLength(FILE *file);
+
+// The framed problem report: function_line names the reading function,
+// body holds the explanation and the concerned data. Printed at debug level 0.
+void PrintProblemReport(const char *function_line, const char *body);
+// The framed report with a formatted body, then ShutdownProgram(-1).
+[[noreturn]] void FatalDataProblem(const char *function_line, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+#endif

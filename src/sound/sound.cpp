@@ -1,0 +1,3 @@
+#include "sound/sound.h"
+
+int sound_on = 1;

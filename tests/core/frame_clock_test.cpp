@@ -1,0 +1,59 @@
+#include "core/frame_clock.h"
+
+#include <gtest/gtest.h>
+
+#include "render/layout.h"
+
+namespace {
+
+struct FrameClockTest : ::testing::Test {
+  void SetUp() override {
+    ResetFrameClock();
+    UseVirtualClock(1, 1000, 0);
+  }
+  void TearDown() override { UseVirtualClock(0, 0, 0); }
+
+  static void Frame(uint32_t ms) {
+    StartFrameTiming();
+    AdvanceVirtualClock(ms);
+    FinishFrameTiming();
+  }
+};
+
+TEST_F(FrameClockTest, TenFramesPerSecondBeforeTheFirstFrame) { EXPECT_FLOAT_EQ(FrameDuration(), 0.1f); }
+
+TEST_F(FrameClockTest, DurationIsTheLastFrameWithoutAveraging) {
+  Frame(20);
+  EXPECT_FLOAT_EQ(FrameDuration(), 0.02f);
+  Frame(50);
+  EXPECT_FLOAT_EQ(FrameDuration(), 0.05f);
+}
+
+TEST_F(FrameClockTest, ZeroMillisecondFrameGivesZeroDuration) {
+  Frame(0);
+  EXPECT_EQ(FrameDuration(), 0.0f);
+}
+
+TEST_F(FrameClockTest, HoldKeepsTheDurationFromBeforeThePause) {
+  Frame(25);
+  EXPECT_FLOAT_EQ(FrameDuration(), 0.025f);
+  BannerDirty = 0;
+  HoldFrameDuration();
+  EXPECT_EQ(BannerDirty, 1);
+  Frame(5000);  // the long pause is never measured
+  EXPECT_FLOAT_EQ(FrameDuration(), 0.025f);
+  FrameHoldFlag = 0;  // as the next frame's counters do
+  EXPECT_FLOAT_EQ(FrameDuration(), 0.025f);
+  Frame(10);
+  EXPECT_FLOAT_EQ(FrameDuration(), 0.01f);
+}
+
+TEST_F(FrameClockTest, VirtualClockAdvancesOnDelayAndReads) {
+  UseVirtualClock(1, 0, 2);
+  EXPECT_EQ(ClockTicks(), 0u);
+  EXPECT_EQ(ClockTicks(), 2u);
+  ClockDelay(100);
+  EXPECT_EQ(ClockTicks(), 104u);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "fuzz_support.h"
+
+#include <unistd.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/debug_log.h"
+#include "core/shutdown.h"
+
+static jmp_buf refusal;
+
+static void ReturnToHarness(int status) { longjmp(refusal, status == 0 ? 1000 : 1); }
+
+int RunGuarded(void (*body)(const uint8_t *data, size_t size), const uint8_t *data, size_t size) {
+  // Reports go to standard error; keep the fuzzer's output readable.
+  debug_level = -1;
+  SetShutdownHook(ReturnToHarness);
+  if (setjmp(refusal) != 0) return 1;
+  body(data, size);
+  return 0;
+}
+
+const char *WriteFuzzFile(const uint8_t *data, size_t size, const char *name) {
+  static char path[256];
+  snprintf(path, sizeof path, "/tmp/corvane-fuzz-%d-%s", (int)getpid(), name);
+  FILE *f = fopen(path, "wb");
+  if (f == nullptr) abort();
+  if (size > 0 && fwrite(data, 1, size, f) != size) abort();
+  fclose(f);
+  return path;
+}
