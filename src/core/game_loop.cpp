@@ -4,12 +4,6 @@
 
 #include "core/frame_clock.h"
 
-int GameOver = 0;
-float Score = 0.0f;
-int ShownScore = 0;
-float DeathCount = 0.0f;
-int AlertLevel = 0;
-
 void AdvanceFrameCounters(void) {
   // The hold flag is cleared here, after the timers above it have used the
   // duration from before the hold; from here on FrameDuration measures again.

@@ -2,11 +2,7 @@
 #ifndef CORVANE_CORE_GAME_LOOP_H
 #define CORVANE_CORE_GAME_LOOP_H
 
-extern int GameOver;
-extern float Score;
-extern int ShownScore;
-extern float DeathCount;
-extern int AlertLevel;
+#include "core/game_state.h"
 
 void AdvanceFrameCounters(void);
 void HandleSpecialKeys(void);

@@ -1,0 +1,7 @@
+#include "core/game_state.h"
+
+int GameOver = 0;
+float Score = 0.0f;
+int ShownScore = 0;
+float DeathCount = 0.0f;
+int AlertLevel = 0;
