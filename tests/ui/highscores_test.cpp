@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "core/shutdown.h"
 
 namespace {
 
@@ -18,11 +19,19 @@ struct HighscoreTest : ::testing::Test {
   char folder[64];
 
   void SetUp() override {
-    snprintf(folder, sizeof folder, "/tmp/corvane-hs-XXXXXX");
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    // A death test runs again in a fresh process, which must find the same folder.
+    const char *inherited = getenv("CORVANE_TEST_HIGHSCORE_DIR");
+    if (inherited != nullptr) {
+      snprintf(folder, sizeof folder, "%s", inherited);
+    } else {
+      snprintf(folder, sizeof folder, "/tmp/corvane-hs-XXXXXX");
+      ASSERT_NE(mkdtemp(folder), nullptr);
+      setenv("CORVANE_TEST_HIGHSCORE_DIR", folder, 1);
+    }
     snprintf(ConfigDir, sizeof ConfigDir, "%s", folder);
   }
   void TearDown() override {
+    unsetenv("CORVANE_TEST_HIGHSCORE_DIR");
     std::string path = std::string(folder) + "/highscores";
     unlink(path.c_str());
     rmdir(folder);
@@ -177,6 +186,18 @@ TEST_F(HighscoreTest, SavingWithoutAFolderWritesNothing) {
   EXPECT_EQ(SaveHighscoreTable(), -1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("WARNING: failed to create highscores file. Giving up..."),
             std::string::npos);
+}
+
+TEST_F(HighscoreTest, NormalEndWritesTheTableAndAFailedEndDoesNot) {
+  LoadHighscoreTable();
+  ASSERT_EQ(InsertHighscore(77.0f), 0);
+  FillHighscoreEntry(0, "Ann", 77.0f, 0);
+  EXPECT_EXIT(ShutdownProgram(-1), ::testing::ExitedWithCode(255), "Thank you for playing Corvane");
+  EXPECT_TRUE(ReadFile().empty());
+  EXPECT_EXIT(ShutdownProgram(0), ::testing::ExitedWithCode(0), "Thank you for playing Corvane");
+  std::vector<unsigned char> bytes = ReadFile();
+  ASSERT_EQ(bytes.size(), (size_t)HIGHSCORE_FILE_BYTES);
+  EXPECT_EQ(bytes[16], 77);
 }
 
 }  // namespace
