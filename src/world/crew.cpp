@@ -11,6 +11,10 @@
 #include "droids/enemies.h"
 #include "world/ship.h"
 
+// The text being read. A data error normally ends the program; where a test
+// hook returns instead, the next read releases what the broken one left.
+static char *reading_text = nullptr;
+
 static const char *const CREW_FUNCTION = "In function 'int GetCrew ( char* filename ):";
 static const char *const SECTION_START = "** Beginning of new Level **";
 static const char *const SECTION_END = "** End of this levels droid data **";
@@ -87,7 +91,10 @@ int ReadCrewFile(const char *path) {
   ResetEnemyTable();
   DroidCount = 0;
   if (path == nullptr) ShutdownProgram(-1);  // find_file has said why
+  free(reading_text);
+  reading_text = nullptr;
   char *text = ReadAndMallocAndTerminateFile(path, "*** End of Droid Data ***");
+  reading_text = text;
 
   for (char *start = strstr(text, SECTION_START); start != nullptr; start = strstr(start, SECTION_START)) {
     DebugLog(2, "\nFound another levels droids description starting point entry!");
@@ -110,6 +117,7 @@ int ReadCrewFile(const char *path) {
   }
   DroidCount = used;
   free(text);
+  reading_text = nullptr;
   return 0;
 }
 
