@@ -9,6 +9,10 @@
 #include "data/marked_text.h"
 #include "influencer/influencer.h"
 
+// The text being read. A data error normally ends the program; where a test
+// hook returns instead, the next read releases what the broken one left.
+static char *reading_text = nullptr;
+
 static const char *const LIFT_FUNCTION = "In function 'int GetLiftConnections ( char* filename ):";
 
 // One number after its label, searched from p.
@@ -41,7 +45,10 @@ static SDL_Rect ReadRect(const char *p, const char *lx, const char *ly, const ch
 
 int ReadLiftFile(const char *path) {
   if (path == nullptr) ShutdownProgram(-1);  // find_file has said why
+  free(reading_text);
+  reading_text = nullptr;
   char *text = ReadAndMallocAndTerminateFile(path, "*** End of elevator specification file ***");
+  reading_text = text;
 
   // Elevator (shaft) rectangles.
   const char *p = LocateStringInData(text, "*** Beginning of elevator rectangles ***");
@@ -100,6 +107,7 @@ int ReadLiftFile(const char *path) {
     RequireRange(curShip.lifts[l].down, -1, last, "a lift below (LevelDown=)");
   }
   free(text);
+  reading_text = nullptr;
   return 0;
 }
 
