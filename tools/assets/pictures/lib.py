@@ -250,3 +250,13 @@ def assemble_sheet(blocks, bw, bh, gap=2, bg=(0, 0, 0, 0), mode='RGBA'):
         for k, im in enumerate(row):
             sheet.paste(im.convert(mode), (k * (bw + gap), j * (bh + gap)))
     return sheet
+
+
+def zoom_nearest(img, f):
+    """Nearest-neighbour zoom that keeps row and column 0, as the game's
+    zoom does: destination pixel i takes source pixel floor(i / f)."""
+    a = np.asarray(img)
+    h, w = int(a.shape[0] * f), int(a.shape[1] * f)
+    ys = np.minimum((np.arange(h) / f + 1e-6).astype(int), a.shape[0] - 1)
+    xs = np.minimum((np.arange(w) / f + 1e-6).astype(int), a.shape[1] - 1)
+    return Image.fromarray(a[ys][:, xs], img.mode)
