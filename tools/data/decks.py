@@ -10,9 +10,10 @@ the deck drawn in characters, one character per tile:
     'R'  refresh point                'A'  alert light (joins the walls)
     '0'..'9'  lift platform of that shaft
     '*'  floor with a waypoint         'S'  floor with a start point
-    'o'  block 1 (machinery)   'x'  block 2 (crates)   'b'  block 3 (cabinets)
-    '_'  block 4 (walkable)    '~'  block 5 (walkable)
-    'p'  pillar (solid)        'm'  heavy machine (solid)
+    furniture, solid: 'p' pillar  'c' crate  'k' data bank  'f' pump machine
+        't' tank  's' crate stack  'g' planter  '=' table  'q' power coil
+        'u' barrels  'l' module rack  'G' generator
+    walkable: 'v' floor vent  'h' floor hatch
 """
 import numpy as np
 
@@ -28,14 +29,24 @@ SIMPLE_TILES = {
     ",": P.TILE_FINE_GRID,
     "R": P.TILE_REFRESH,
     "A": P.TILE_ALERT,
-    "o": P.TILE_BLOCK1,
-    "x": P.TILE_BLOCK2,
-    "b": P.TILE_BLOCK3,
-    "_": P.TILE_BLOCK4,
-    "~": P.TILE_BLOCK5,
     "p": 12,
-    "m": 42,
+    "c": P.TILE_BLOCK1,
+    "k": P.TILE_BLOCK2,
+    "f": P.TILE_BLOCK3,
+    "v": P.TILE_BLOCK4,
+    "h": P.TILE_BLOCK5,
+    "t": 42,
+    "s": 44,
+    "g": 45,
+    "=": 46,
+    "q": 47,
+    "u": 48,
+    "l": 49,
+    "G": 50,
 }
+
+# What a door may open onto.
+WALKABLE_CHARS = set(".*S,Rvh")
 
 # Wall arms (up, right, down, left) to the wall piece that draws them.
 WALL_PIECES = {
@@ -174,8 +185,8 @@ class Deck:
                     axis = self.door_axis(c, r)
                     a, b = ((c, r - 1), (c, r + 1)) if axis == "h" else ((c - 1, r), (c + 1, r))
                     for (x, y) in (a, b):
-                        if self.ch(x, y) in "#ADpmoxb ":
-                            self.fail("a door must open onto walkable tiles on both sides", c, r)
+                        if self.ch(x, y) not in WALKABLE_CHARS:
+                            self.fail("a door must open onto floor on both sides", c, r)
                     grid[r, c] = P.TILE_DOOR_H if axis == "h" else P.TILE_DOOR_V
                 elif k == "C":
                     if self.ch(c, r - 1) in SOLID_FOR_CONSOLE:
