@@ -57,6 +57,19 @@ static const char *ReadStartValue(const char *p, const char *label, int *value) 
   return at + strlen(label);
 }
 
+int ReadMissionStartPoint(const char *text, int k, int *deck, int *x, int *y) {
+  if (k < 0 || k >= CountOccurrences(text, START_POINT)) return -1;
+  const char *p = text;
+  for (int i = 0; i <= k; i++) p = strstr(p, START_POINT) + strlen(START_POINT);
+  *deck = -1;
+  *x = 0;
+  *y = 0;
+  p = ReadStartValue(p, "Level=", deck);
+  p = ReadStartValue(p, "XPos=", x);
+  ReadStartValue(p, "YPos=", y);
+  return 0;
+}
+
 static void ChooseStartPoint(const char *text) {
   int n = CountOccurrences(text, START_POINT);
   if (n == 0) {
@@ -68,20 +81,16 @@ static void ChooseStartPoint(const char *text) {
   int k = RandomUpTo(n - 1);
   if (k < 0) k = 0;
   if (k > n - 1) k = n - 1;
-  const char *p = text;
-  for (int i = 0; i <= k; i++) p = strstr(p, START_POINT) + strlen(START_POINT);
 
   // A start point lacking one of its labels, or naming no deck of the ship, is a data error.
   int d = -1, x = 0, y = 0;
-  p = ReadStartValue(p, "Level=", &d);
+  ReadMissionStartPoint(text, k, &d, &x, &y);
   if (d < 0 || d >= curShip.level_count)
     FatalDataProblem(MISSION_FUNCTION,
                      "A start point of the mission file names the deck at position %d of the\n"
                      "ship file, but the ship has only %d decks (positions 0 to %d).\n\n"
                      "The start point concerned is number %d of %d.",
                      d, curShip.level_count, curShip.level_count - 1, k + 1, n);
-  p = ReadStartValue(p, "XPos=", &x);
-  ReadStartValue(p, "YPos=", &y);
 
   MissionStartPointCount = n;
   MissionStartPoint = k;

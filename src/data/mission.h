@@ -24,6 +24,11 @@ extern int MissionStartPoint;
 // Data errors end the program.
 char *LoadMission(const char *name);
 
+// Start point k (0 for the first) of the mission text: the deck position
+// (into the ship's deck table), column and row; 0, or -1 when the text has no
+// start point k. A start point lacking one of its labels is a data error.
+int ReadMissionStartPoint(const char *text, int k, int *deck, int *x, int *y);
+
 // The whole start of a mission: resets the per-mission state, loads the
 // mission and places the Influencer on its start point.
 void InitNewMission(const char *name);

@@ -15,6 +15,9 @@
 // hook returns instead, the next read releases what the broken one left.
 static char *reading_text = nullptr;
 
+CrewSection CrewSections[CREW_MAX_SECTIONS];
+int CrewSectionCount = 0;
+
 static const char *const CREW_FUNCTION = "In function 'int GetCrew ( char* filename ):";
 static const char *const SECTION_START = "** Beginning of new Level **";
 static const char *const SECTION_END = "** End of this levels droid data **";
@@ -71,6 +74,15 @@ void ReadLevelCrewSection(char *text) {
                      "allowed droid type for them.",
                      deck, maximum);
 
+  if (CrewSectionCount < CREW_MAX_SECTIONS) {
+    CrewSection *kept = &CrewSections[CrewSectionCount];
+    kept->deck = deck;
+    kept->minimum = minimum;
+    kept->maximum = maximum;
+    kept->type_count = n;
+  }
+  CrewSectionCount++;
+
   int count = minimum + RandomUpTo(maximum - minimum);
   for (int d = 0; d < count; d++) {
     int slot = 0;
@@ -90,6 +102,7 @@ void ReadLevelCrewSection(char *text) {
 int ReadCrewFile(const char *path) {
   ResetEnemyTable();
   DroidCount = 0;
+  CrewSectionCount = 0;
   if (path == nullptr) ShutdownProgram(-1);  // find_file has said why
   free(reading_text);
   reading_text = nullptr;

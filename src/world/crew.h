@@ -3,7 +3,19 @@
 #ifndef CORVANE_WORLD_CREW_H
 #define CORVANE_WORLD_CREW_H
 
-enum { CREW_MAX_TYPES_PER_SECTION = 1000 };
+enum { CREW_MAX_TYPES_PER_SECTION = 1000, CREW_MAX_SECTIONS = 64 };
+
+// What each section of the last crew file asked for, in file order, for the
+// data checker. CrewSectionCount counts every section read; only the first
+// CREW_MAX_SECTIONS are kept.
+struct CrewSection {
+  int deck;
+  int minimum;
+  int maximum;
+  int type_count;
+};
+extern CrewSection CrewSections[CREW_MAX_SECTIONS];
+extern int CrewSectionCount;
 
 // Clears the droid table and fills it from the crew file in "map/"; always 0.
 int GetCrew(const char *filename);

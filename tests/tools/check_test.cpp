@@ -45,6 +45,8 @@ TEST(Checker, RunsFromAnyFolderAndReadsEveryInstalledTheme) {
   TempTree tree;
   tree.Link("map", FIXTURE + "/map");
   tree.Link("graphics/classic_theme", FIXTURE + "/graphics/classic_theme");
+  tree.Link("graphics/Velmora_briefing.jpg", FIXTURE + "/graphics/Velmora_briefing.jpg");
+  tree.Link("sound", FIXTURE + "/sound");
   tree.MakeFolder("build");
   const std::string run = "cd '" + tree.Path("build") + "' && '" + CHECKER + "'";
 

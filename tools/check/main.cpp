@@ -70,7 +70,7 @@ int main(int argc, char **argv) {
   SetDefaultSettings();
 
   Init_Game_Data("corvane.ruleset");
-  free(LoadMission(mission));
+  char *mission_text = LoadMission(mission);
 
   // Every theme's configuration against the mission's ruleset.
   ScanThemes();
@@ -81,7 +81,8 @@ int main(int argc, char **argv) {
 
   PrintSummary();
   fflush(stdout);
-  int problems = RunContentChecks();
+  int problems = RunContentChecks(mission_text);
+  free(mission_text);
   if (problems != 0) {
     printf("%d problem%s found.\n", problems, problems == 1 ? "" : "s");
     return 1;
