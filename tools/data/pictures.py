@@ -102,10 +102,10 @@ def draw_deck(deck, tiles, overlay=True):
     for i, links in enumerate(deck.links):
         for j in links:
             if j > i:
-                d.line([centre(deck.points[i]), centre(deck.points[j])], fill=(255, 220, 60, 150), width=1)
+                d.line([centre(deck.points[i]), centre(deck.points[j])], fill=(255, 220, 60, 110), width=1)
     for p in deck.points:
         x, y = centre(p)
-        d.ellipse((x - 2, y - 2, x + 2, y + 2), fill=(255, 220, 60, 230))
+        d.ellipse((x - 2, y - 2, x + 2, y + 2), fill=(255, 220, 60, 200))
     for p in deck.starts:
         x, y = centre(p)
         d.rectangle((x - 4, y - 4, x + 4, y + 4), outline=(80, 255, 120, 255), width=2)
