@@ -37,6 +37,8 @@ const Fault FAULTS[] = {
      "deck 0 (3, 5): the Influencer can walk off the deck into space here"},
     {"HalfOpenDoor", "fixture.ship", "11  0  0  0  0 11\n 5 10 10 10 10  5", "11  0  0  0  0 11\n 5 10 20 10 10  5",
      "deck 1 (2, 3): a door stored open or half open (code 20) is not listed and never moves"},
+    {"ConsoleBehindACrate", "fixture.ship", "11  0  0  0 34  0 24 11\n11  0 43  0  0 32  0 11",
+     "11  0  0  0 34 13 24 11\n11  0 43  0  0 32 13 11", "deck 0 (6, 1): the Influencer cannot get onto this console"},
     {"LiftStopBesideItsPlatform", "fixture.lifts", "Deck=1 PosX=2", "Deck=1 PosX=3",
      "deck 1 (3, 1): lift stop 1 does not stand on a lift platform"},
     {"LiftPlatformWithoutStop", "fixture.lifts", "Deck=1 PosX=2", "Deck=1 PosX=3",

@@ -29,6 +29,10 @@
 static const float SEGMENT_STEP = 0.05f;
 // The Influencer's reach is flooded on a lattice of this many points per tile.
 enum { REACH_LATTICE = 16 };
+// Lattice points are tested this far off: a point exactly on a tile edge
+// takes its tile from the rounding and its place in the tile from the other
+// side of the edge, a position the moving Influencer practically never has.
+static const float REACH_NUDGE = 1.0f / 1024;
 
 static int problem_count = 0;
 
@@ -220,7 +224,7 @@ static void FloodFromLifts(const Level *level, Reach *r) {
       if (ni < 0 || nj < 0 || ni >= r->width || nj >= r->height) continue;
       int next = nj * r->width + ni;
       if (r->reached[next]) continue;
-      if (CheckDroidPassable(LatticeX(ni), LatticeX(nj)) != PASSABLE) {
+      if (CheckDroidPassable(LatticeX(ni) + REACH_NUDGE, LatticeX(nj) + REACH_NUDGE) != PASSABLE) {
         r->reached[next] = 2;
         continue;
       }
@@ -255,6 +259,20 @@ static void CheckInfluencerReach(const Level *level, const char *mission_text) {
     if (!Reached(&r, w->x, w->y))
       Problem(level, w->x, w->y, "waypoint %d cannot be reached by the Influencer from the lifts of the deck", i);
   }
+  // The Influencer has to get onto every console and refresh point: some reached
+  // lattice point has to lie on the tile.
+  for (int y = 0; y < level->ylen; y++)
+    for (int x = 0; x < level->xlen; x++) {
+      int code = level->map[y][x];
+      int console = code >= TILE_CONSOLE_LEFT && code <= TILE_CONSOLE_DOWN;
+      if (!console && !(code >= TILE_REFRESH && code < TILE_ALERT)) continue;
+      int stood = 0;
+      for (int j = -REACH_LATTICE / 2; j < REACH_LATTICE / 2 && !stood; j++)
+        for (int i = -REACH_LATTICE / 2; i < REACH_LATTICE / 2 && !stood; i++)
+          stood = Reached(&r, x + (float)i / REACH_LATTICE, y + (float)j / REACH_LATTICE);
+      if (!stood)
+        Problem(level, x, y, "the Influencer cannot get onto this %s", console ? "console" : "refresh point");
+    }
   // A deck must not open onto space.
   if (r.leak_x != -1000) Problem(level, r.leak_x, r.leak_y, "the Influencer can walk off the deck into space here");
   // Start points on this deck have to lead to the lifts too.
