@@ -19,7 +19,7 @@ import numpy as np
 
 import passability as P
 
-KEYS = ("name", "color", "music", "enter", "crew", "types", "purpose")
+KEYS = ("name", "color", "music", "enter", "crew", "types")
 
 SIMPLE_TILES = {
     " ": P.TILE_VOID,
@@ -79,12 +79,16 @@ class Deck:
         with open(path, encoding="utf-8") as f:
             lines = f.read().split("\n")
         in_map = False
+        comments = []
         for line in lines:
             if in_map:
                 self.rows.append(line.rstrip())
                 continue
             stripped = line.strip()
-            if not stripped or stripped.startswith("#"):
+            if stripped.startswith("#"):
+                comments.append(stripped.lstrip("#").strip())
+                continue
+            if not stripped:
                 continue
             if stripped == "map:":
                 in_map = True
@@ -102,6 +106,8 @@ class Deck:
                 self.fail("missing %r" % key)
         if not self.rows:
             self.fail("no map")
+        # The comment at the top says what the deck is for.
+        self.purpose = " ".join(c for c in comments if c)
         self.name = self.info["name"]
         self.color = int(self.info["color"])
         self.music = self.info["music"]

@@ -280,6 +280,37 @@ def write_mission(ship, decks, template):
     return text.replace("@START_POINTS@", "\n".join(lines))
 
 
+COLOUR_NAMES = ["steel blue", "green", "amber", "red", "violet", "teal"]
+
+
+def write_overview(ship, decks, lift_stops):
+    """docs/decks/README.md: the decks at a glance, with the previews."""
+    out = ["# The decks of the %s" % ship.area, "",
+           "Written by tools/data/build from tools/decks/; the pictures are drawn with the",
+           "classic theme's tiles, with the waypoint graph (yellow), the start points",
+           "(green squares) and the shaft number on each lift platform.", "",
+           "![All decks](all_decks.png)", "",
+           "| deck | name | size | colour | music | waypoints | droids | doors | consoles | refresh | alert | lifts |",
+           "|---:|---|---|---|---|---:|---|---:|---:|---:|---:|---|"]
+    for d in decks:
+        k = d.counts()
+        shafts = " ".join(str(s) for s in sorted(d.lifts))
+        out.append("| %d | %s | %d x %d | %d %s | %s | %d | %d-%d | %d | %d | %d | %d | %s |" %
+                   (d.number, d.name, d.width, d.height, d.color, COLOUR_NAMES[d.color], d.music, len(d.points),
+                    d.crew_min, d.crew_max, k["doors"], k["console"], k["refresh"], k["alert"], shafts))
+    out += ["", "Droids: %d to %d in all. Lift shafts:" % (sum(d.crew_min for d in decks),
+                                                         sum(d.crew_max for d in decks)), ""]
+    for shaft in sorted(ship.shafts, key=lambda s: s.number):
+        chain = [s for s in lift_stops if s[6] == shaft.number]
+        out.append("- shaft %d, %d stops, top to bottom: %s" %
+                   (shaft.number, len(chain), ", ".join(decks[s[1]].name for s in chain)))
+    out += [""]
+    for d in decks:
+        base = os.path.splitext(os.path.basename(d.path))[0]
+        out += ["## %d %s" % (d.number, d.name), "", d.purpose, "", "![%s](%s.png)" % (d.name, base), ""]
+    return "\n".join(out)
+
+
 def build(out_root, pictures=True, sources=SOURCES, quiet=False):
     ship, decks = load(sources)
     for deck in decks:
@@ -293,6 +324,7 @@ def build(out_root, pictures=True, sources=SOURCES, quiet=False):
         os.path.join("map", ship.files["lifts"]): write_lifts(ship, decks, lift_stops),
         os.path.join("map", ship.files["crew"]): write_crew(ship, decks),
         os.path.join("map", ship.files["mission"]): write_mission(ship, decks, template),
+        os.path.join("docs", "decks", "README.md"): write_overview(ship, decks, lift_stops),
     }
     written = []
     for rel, text in files.items():
