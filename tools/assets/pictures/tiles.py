@@ -390,10 +390,10 @@ def draw_lift(deck):
         o.e += (clamp01(1.2 - d / 1.4))[..., None] * deck.accent * 1.2
     # up and down chevrons in the middle
     for sgn in (-1, 1):
-        cy = 32 + sgn * 7
-        tip = cy + sgn * -5
-        d = np.abs(y - (tip + sgn * np.abs(x - 32) * 0.75)) - 1.3
-        chev = clamp01(0.5 - d) * (np.abs(x - 32) < 7)
+        cy = 32 + sgn * 8
+        tip = cy + sgn * 3
+        d = np.abs(y - (tip - sgn * np.abs(x - 32) * 0.75)) - 1.3
+        chev = clamp01(0.5 - d) * (np.abs(x - 32) < 6.5)
         o.e += chev[..., None] * deck.accent * 1.1
     halo = np.exp(-((r - 26) / 3.0) ** 2) * (r < 31) * 0.10
     return o.render(deck, deck.floor(), extra_glow=halo[..., None] * deck.accent)
