@@ -448,12 +448,13 @@ def credits_picture(portrait_frames, floor):
     fl = np.asarray(floor, dtype=np.float64)[..., :3] / 255.0
     x, y = grid(SH, SW)
     tiled = np.tile(fl, (SH // 64 + 1, SW // 64 + 1, 1))[:SH, :SW]
-    horizon = 300
+    horizon = 392
     col = np.where((y > horizon)[..., None], tiled * (0.5 + 0.5 * clamp01((y - horizon) / 180))[..., None], col)
     col = np.where((np.abs(y - horizon) < 3)[..., None], hexrgb('#9aa8b8'), col)
     img = to_image(col).convert('RGBA')
     for i, fr in enumerate(portrait_frames):
-        img.alpha_composite(fr, (16 + i * 76, horizon - 160 + (i % 2) * 16))
+        small = fr.resize((99, 135), Image.LANCZOS)
+        img.alpha_composite(small, (6 + i * 78, horizon - 122 + (i % 2) * 10))
     return img.convert('RGB')
 
 
