@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "data/marked_text.h"
 #include "render/layout.h"
+#include "render/video.h"
 #include "sound/sound.h"
 
 const char *const VersionText = "Corvane " CORVANE_VERSION;
@@ -130,7 +131,9 @@ void InitProgram(int argc, char **argv) {
 
   ScaleRect(&ScreenRect, GameConfig.Vid_ScaleFactor);
 
-  find_file("title.jpg", "graphics/", PLAIN_DIR, CRITICAL);
+  OpenVideo();
+  ShowPicture(find_file("title.jpg", "graphics/", PLAIN_DIR, CRITICAL));
+  SDL_Flip(Screen);
 
   srand(ClockTicks());
 }

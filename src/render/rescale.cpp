@@ -1,0 +1,11 @@
+#include "render/rescale.h"
+
+#include <SDL_rotozoom.h>
+
+void ScalePicture(SDL_Surface **picture, float factor) {
+  if (factor == 1.0f || *picture == nullptr) return;
+  SDL_Surface *zoomed = zoomSurface(*picture, factor, factor, SMOOTHING_OFF);
+  if (zoomed == nullptr) return;
+  SDL_FreeSurface(*picture);
+  *picture = zoomed;
+}

@@ -1,0 +1,25 @@
+// Small helpers shared by the tests: temporary folders, files, and running
+// the real programs of the build folder.
+#ifndef CORVANE_TEST_SUPPORT_H
+#define CORVANE_TEST_SUPPORT_H
+
+#include <string>
+
+// A fresh empty folder under /tmp; removed with RemoveTree.
+std::string MakeTempDir(void);
+void RemoveTree(const std::string &path);
+
+void WriteTextFile(const std::string &path, const std::string &text);
+std::string ReadTextFile(const std::string &path);
+bool FileExists(const std::string &path);
+
+struct ProgramResult {
+  int status;  // exit status 0..255, or -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs a shell command line, capturing standard output and standard error.
+ProgramResult RunProgram(const std::string &command_line);
+
+#endif
