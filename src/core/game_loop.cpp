@@ -3,28 +3,110 @@
 #include <SDL.h>
 
 #include "core/frame_clock.h"
+#include "core/input.h"
+#include "data/ruleset.h"
+#include "droids/enemies.h"
+#include "droids/enemy_movement.h"
+#include "influencer/influencer.h"
+#include "influencer/movement.h"
+#include "sound/sound.h"
+#include "weapons/bullets_blasts.h"
+#include "world/map_queries.h"
+#include "world/ship.h"
+
+enum { ALERT_LEVEL_MAX = 3, DECK_COLOR_DARK = 6 };
+static const float MISSION_BONUS = 1000.0f;
 
 void AdvanceFrameCounters(void) {
-  // The hold flag is cleared here, after the timers above it have used the
-  // duration from before the hold; from here on FrameDuration measures again.
+  // FrameDuration is fetched anew at each use: it changes when the hold flag is cleared.
+  InBlastSoundTimer += FrameDuration();
+  RefreshSoundTimer += FrameDuration();
+  Me.cry_time += FrameDuration();
+  Me.timer += FrameDuration();
+  if (CurLevel != nullptr && CurLevel->light_timer >= 0) CurLevel->light_timer -= FrameDuration();
+  Me.transfer_sound_time += FrameDuration();
+  Me.text_time += FrameDuration();
+  DoorTimer += FrameDuration();
+
+  // The timers above used the duration from before a hold; from here on it measures again.
   if (FrameHoldFlag) FrameHoldFlag = 0;
+
+  if (Me.reload_wait > 0) {
+    Me.reload_wait -= FrameDuration();
+    if (Me.reload_wait < 0) Me.reload_wait = 0;
+  }
 
   // The shown score follows the score by at most one point per frame.
   if ((float)ShownScore < Score) ShownScore++;
   if (Score < (float)ShownScore) ShownScore--;
+
+  if (DeathCount > 0) {
+    DeathCount -= FrameDuration() * DeathCountDrainRate;
+    if (DeathCount < 0) DeathCount = 0;
+  }
+  // A ruleset without an alert step goes to the top level at the first kill.
+  float alert = AlertStep > 0 ? DeathCount / (float)AlertStep : (DeathCount > 0 ? ALERT_LEVEL_MAX : 0);
+  AlertLevel = alert >= ALERT_LEVEL_MAX ? ALERT_LEVEL_MAX : (int)alert;
+  Score += AlertLevel * AlertBonusRate * FrameDuration();
+
+  for (Enemy &e : AllEnemys) {
+    if (e.status == STATUS_OUT) continue;
+    if (e.wait_time > 0) {
+      e.wait_time -= FrameDuration();
+      if (e.wait_time < 0) e.wait_time = 0;
+    }
+    if (e.reload_wait > 0) {
+      e.reload_wait -= FrameDuration();
+      if (e.reload_wait <= 0) e.reload_wait = 0;
+    }
+    e.text_time += FrameDuration();
+  }
 }
 
 void HandleSpecialKeys(void) {}
 
-void DetectMissionVictory(void) {}
+void DarkenClearedDeck(void) {
+  if (CurLevel->empty == 1 && CurLevel->light_timer <= 0 && CurLevel->color != DECK_COLOR_DARK) {
+    CurLevel->color = DECK_COLOR_DARK;
+    ChangeMusic("BYCOLOR");
+  }
+}
 
-int IsDeckCleared(void) { return 1; }
+void DetectMissionVictory(void) {
+  int count = EnemySlotsInUse();
+  for (int i = 0; i < count; i++)
+    if (AllEnemys[i].status != STATUS_TERMINATED && AllEnemys[i].status != STATUS_OUT) return;
+  // A ship without any droid is won at once.
+  Score += MISSION_BONUS;
+  // The victory screens (end-title song and text) come here once they exist.
+  GameOver = 1;
+}
+
+void RunFrameSteps(int mode) {
+  AdvanceFrameCounters();
+  if (mode == FRAME_FULL) {
+    HandleSpecialKeys();
+    SDL_ShowCursor(CursorWanted ? SDL_ENABLE : SDL_DISABLE);
+  }
+  OperateDoors();
+  AnimateRefresh();
+  AdvanceBlasts();
+  UpdateAlertTiles();
+  // (full frames) the banner is redrawn where needed, once the banner is in
+  AdvanceBullets();
+  // (full frames) the combat view is drawn and shown, once it is in
+  for (int n = 0; n < MAX_BULLETS; n++) CheckBulletHits(n);
+  MoveInfluence();
+  MoveAllEnemies();
+  ResolveInfluenceWallContact();
+  CheckInfluenceDroidContacts();
+  DarkenClearedDeck();
+  DetectMissionVictory();
+}
 
 void RunFrame(void) {
   StartFrameTiming();
-  AdvanceFrameCounters();
-  HandleSpecialKeys();
-  DetectMissionVictory();
+  RunFrameSteps(FRAME_FULL);
   FinishFrameTiming();
 }
 
@@ -34,3 +116,30 @@ void RunMissionLoop(void) {
     while (!GameOver) RunFrame();
   }
 }
+
+void StartHeadlessRun(uint32_t frame_ms) {
+  ResetFrameClock();
+  UseVirtualClock(1, 0, 0);
+  StartFrameTiming();
+  AdvanceVirtualClock(frame_ms);
+  FinishFrameTiming();
+}
+
+void RunHeadlessFrame(uint32_t frame_ms) {
+  StartFrameTiming();
+  RunFrameSteps(FRAME_HEADLESS);
+  AdvanceVirtualClock(frame_ms);
+  FinishFrameTiming();
+}
+
+int RunHeadlessFrames(int count, uint32_t frame_ms) {
+  int frames = 0;
+  while (frames < count) {
+    RunHeadlessFrame(frame_ms);
+    frames++;
+    if (GameOver) break;
+  }
+  return frames;
+}
+
+void StopHeadlessRun(void) { UseVirtualClock(0, 0, 0); }
