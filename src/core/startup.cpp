@@ -12,8 +12,10 @@
 #include "core/settings.h"
 #include "data/marked_text.h"
 #include "render/layout.h"
+#include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "ui/highscores.h"
 
 const char *const VersionText = "Corvane " CORVANE_VERSION;
 
@@ -42,6 +44,7 @@ void ShutdownProgram(int status) {
     DebugLog(2, "Writing config file\n");
     SaveSettings();
     DebugLog(2, "Writing highscores to disk\n");
+    SaveHighscoreTable();
   }
   DebugLog(0, "Thank you for playing Corvane.\n\n");
   fflush(stdout);
@@ -129,6 +132,8 @@ void InitProgram(int argc, char **argv) {
 
   UserRect = GameConfig.FullUserRect ? UserRectFull : UserRectClassic;
 
+  ScanThemes();
+
   ScaleRect(&ScreenRect, GameConfig.Vid_ScaleFactor);
 
   OpenVideo();
@@ -136,4 +141,6 @@ void InitProgram(int argc, char **argv) {
   SDL_Flip(Screen);
 
   srand(ClockTicks());
+
+  LoadHighscoreTable();
 }
