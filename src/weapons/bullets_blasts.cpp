@@ -17,6 +17,17 @@ Bullet AllBullets[MAX_BULLETS];
 Blast AllBlasts[MAX_BLASTS];
 float InBlastSoundTimer = 2.0f;
 
+// Both tables start with every slot free, before any mission has cleared them.
+static int MarkTablesFree(void) {
+  for (Bullet &b : AllBullets) {
+    b.type = STATUS_OUT;
+    b.pos.x = b.pos.y = -1;
+  }
+  for (Blast &b : AllBlasts) b.type = STATUS_OUT;
+  return 1;
+}
+[[maybe_unused]] static const int tables_marked_free = MarkTablesFree();
+
 // Sub-steps of a bullet's move, in tiles; short enough that no wall or droid is jumped.
 static const double BULLET_STEP = 0.1;
 // Two bullets this close (squared distance, 0.15625 squared) destroy each other.
