@@ -1,6 +1,9 @@
 #include "core/game_loop.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <algorithm>
 
 #include "../support/action_fixture.h"
 #include "core/frame_clock.h"
@@ -10,6 +13,7 @@
 #include "influencer/movement.h"
 #include "weapons/bullets_blasts.h"
 #include "world/map_queries.h"
+#include "droids/enemy_movement.h"
 
 using namespace action_test;
 
@@ -97,6 +101,40 @@ TEST_F(FrameCounterTest, FrameAfterAHoldMovesByTheFrameBeforeIt) {
   RunHeadlessFrame(20);
   EXPECT_EQ(FrameHoldFlag, 0);
   EXPECT_NEAR(Me.pos.x - x, 3 * 0.02f, 1e-6);  // a 20 ms step, not the 5 s of the screen
+}
+
+TEST_F(FrameCounterTest, PlayAllocatesNothing) {
+  // A busy deck: shooting droids walking their graph, the Influencer firing back.
+  Deck({"############", "#..........#", "#..#....#..#", "#..........#", "#..........#", "############"});
+  for (int w = 0; w < 6; w++) AddWaypoint(2 + w, 1 + w % 4, {(w + 1) % 6, (w + 5) % 6});
+  for (int t = 4; t < 10; t++) {
+    TestDroidTypes[t].aggression_rate = 60;
+    TestDroidTypes[t].weapon_type = t % 3;
+    AddDroid(t, 2, 2 + t % 2);
+  }
+  PlaceEnemiesOnWaypoints();
+  PlaceInfluencer(6, 2);
+  InvincibleMode = 1;
+  SetKeyState(SDLK_SPACE, 1);
+  SetKeyState('d', 1);
+  Frames(100, 20);  // settle anything a first use sets up
+  int most_bullets = 0, most_blasts = 0;
+  struct mallinfo2 before = mallinfo2();
+  for (int k = 0; k < 1000; k++) {
+    SetKeyState(k % 200 < 100 ? 'a' : 'd', 1);
+    SetKeyState(k % 200 < 100 ? 'd' : 'a', 0);
+    RunHeadlessFrame(15 + k % 20);
+    int bullets = 0, blasts = 0;
+    for (const Bullet &b : AllBullets) bullets += b.type != STATUS_OUT;
+    for (const Blast &b : AllBlasts) blasts += b.type != STATUS_OUT;
+    most_bullets = std::max(most_bullets, bullets);
+    most_blasts = std::max(most_blasts, blasts);
+  }
+  struct mallinfo2 after = mallinfo2();
+  EXPECT_EQ(after.uordblks, before.uordblks);
+  EXPECT_EQ(after.hblks, before.hblks);
+  EXPECT_GT(most_bullets, 1);  // it was a fight
+  EXPECT_GT(most_blasts, 0);
 }
 
 }  // namespace

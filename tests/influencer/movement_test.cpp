@@ -301,12 +301,18 @@ TEST_F(InfluencerTest, FallbackOnlyWhenPositionAndTwoNewestEntriesAreBlocked) {
   EXPECT_FLOAT_EQ(Me.pos.x, 1);
   EXPECT_FLOAT_EQ(Me.pos.y, 1);
 
-  Me.position_history[0] = {0.5f, 0.5f, 0};  // the newest entry is free: stay in this frame
-  Me.pos.x = 3.1f;
-  Me.pos.y = 3.2f;
-  ResolveInfluenceWallContact();
-  EXPECT_FLOAT_EQ(Me.pos.x, 3.1f);
-  EXPECT_FLOAT_EQ(Me.pos.y, 3.2f);
+  // The newest or the one before it free: stay in this frame.
+  const PositionHistoryEntry free_spot = {0.5f, 0.5f, 0}, walled = {3, 3, 0};
+  const PositionHistoryEntry pairs[2][2] = {{free_spot, walled}, {walled, free_spot}};
+  for (const auto &pair : pairs) {
+    Me.position_history[0] = pair[0];
+    Me.position_history[99] = pair[1];
+    Me.pos.x = 3.1f;
+    Me.pos.y = 3.2f;
+    ResolveInfluenceWallContact();
+    EXPECT_FLOAT_EQ(Me.pos.x, 3.1f);
+    EXPECT_FLOAT_EQ(Me.pos.y, 3.2f);
+  }
 }
 
 TEST_F(InfluencerTest, PhaseTurnsThreeTimesASecondAtFullEnergy) {
