@@ -140,6 +140,8 @@ void InitProgram(int argc, char **argv) {
   ShowPicture(find_file("title.jpg", "graphics/", PLAIN_DIR, CRITICAL));
   SDL_Flip(Screen);
 
+  InitSound();
+
   srand(ClockTicks());
 
   LoadHighscoreTable();

@@ -1,13 +1,226 @@
-// Until the mixer is in, every operation is silent.
+// Sound effects and background music through SDL_mixer. Sound is optional:
+// every failure logs why and turns it off for the rest of the run, and while
+// it is off every operation here does nothing.
 #include "sound/sound.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "core/debug_log.h"
+#include "core/settings.h"
+#include "data/marked_text.h"
+#include "world/ship.h"
 
 int sound_on = 1;
 
-void InitSound(void) {}
-void PlaySample(int entry) { (void)entry; }
-void ChangeMusic(const char *name) { (void)name; }
-void SetMusicVolume(float volume) { (void)volume; }
-void SetSoundVolume(float volume) { (void)volume; }
+const char *const SoundFileNames[SOUND_SAMPLE_COUNT] = {
+    "ERRORSOUND_NILL.NOWAV",
+    "Blast_Sound_0.wav",
+    "Collision_Sound_0.wav",
+    "GotIntoBlast_Sound_0.wav",
+    "MoveElevator_Sound_0.wav",
+    "Refresh_Sound_0.wav",
+    "LeaveElevator_Sound_0.wav",
+    "EnterElevator_Sound_0.wav",
+    "ThouArtDefeated_Sound_0.wav",
+    "Got_Hit_Sound_0.wav",
+    "TakeoverSetCapsule_Sound_0.wav",
+    "Menu_Item_Selected_Sound_0.wav",
+    "Move_Menu_Position_Sound_0.wav",
+    "Takeover_Game_Won_Sound_0.wav",
+    "Takeover_Game_Deadlock_Sound_0.wav",
+    "Takeover_Game_Lost_Sound_0.wav",
+    "Fire_Bullet_Pulse_Sound_0.wav",
+    "Fire_Bullet_Single_Pulse_Sound_0.wav",
+    "Fire_Bullet_Military_Sound_0.wav",
+    "Fire_Bullet_Flash_Sound_0.wav",
+    "Fire_Bullet_Exterminator_Sound_0.wav",
+    "Fire_Bullet_Laser_Rifle_Sound.wav",
+    "Cry_Sound_0.wav",
+    "Takeover_Sound_0.wav",
+    "Countdown_Sound.wav",
+    "EndCountdown_Sound.wav",
+    "InfluExplosion.wav",
+    "WhiteNoise.wav",
+    "Alert.wav",
+};
+
+// By deck colour.
+const char *const SongFileNames[SOUND_SONG_COUNT] = {
+    "HarborMenu1.mod",       "quillfern.mod",    "The_Long_Haul.mod",           "mossgate-iron_vale.mod",
+    "mossgate-talvine.mod",  "brenholt-vexa.mod", "mossgate-ombrel2_loader.mod",
+};
+
+Mix_Chunk *SampleHandles[SOUND_SAMPLE_COUNT];
+Mix_Music *SongHandles[SOUND_SONG_COUNT];
+
+// The song last played by name (a deck's own music, the title songs).
+static Mix_Music *NamedSong = nullptr;
+static uint8_t MusicPaused = 0;
+static int LastColorSong = -1;
+static int AudioOpen = 0;
+
+static int MixerVolume(float volume) { return (int)lround(volume * 128.0); }
+
+void InitSound(void) {
+  DebugLog(1, "\nInitializing SDL Audio Systems....\n");
+  if (!sound_on) return;
+
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == -1) {
+    DebugLog(0, "WARNING: SDL Sound subsystem could not be initialized.\nContinuing with sound disabled\n");
+    sound_on = 0;
+    return;
+  }
+  DebugLog(1, "SDL Audio initialisation successful.\n");
+
+  if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 512) != 0) {
+    DebugLog(0, "WARNING: SDL audio channel could not be opened. \n");
+    DebugLog(0, "SDL Mixer Error: %s\nContinuing with sound disabled\n", SDL_GetError());
+    sound_on = 0;
+    return;
+  }
+  AudioOpen = 1;
+  DebugLog(1, "\nSuccessfully opened SDL audio channel.");
+
+  if (Mix_AllocateChannels(SOUND_CHANNELS) != SOUND_CHANNELS)
+    DebugLog(0, "\nWARNING: could not get all 20 mixer-channels I asked for...\n");
+
+  for (int i = 1; i < SOUND_SAMPLE_COUNT; i++) {
+    const char *path = find_file(SoundFileNames[i], "sound/", PLAIN_DIR, WARN_MISSING);
+    if (path != nullptr) SampleHandles[i] = Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+    if (SampleHandles[i] == nullptr) {
+      DebugLog(0, "\nError: could not load Sound-sample: %s", SoundFileNames[i]);
+      DebugLog(0, "SDL Mixer Error: %s\n Continuing with sound disabled\n", SDL_GetError());
+      sound_on = 0;
+      return;
+    }
+    DebugLog(1, "\nSuccessfully loaded file %s.", SoundFileNames[i]);
+  }
+
+  for (int i = 0; i < SOUND_SONG_COUNT; i++) {
+    const char *path = find_file(SongFileNames[i], "sound/", PLAIN_DIR, WARN_MISSING);
+    if (path != nullptr) SongHandles[i] = Mix_LoadMUS(path);
+    if (SongHandles[i] == nullptr) {
+      DebugLog(0, "\nError loading sound-file: %s\n", SongFileNames[i]);
+      DebugLog(0, "SDL Mixer Error: %s\n Continuing with sound disabled\n", SDL_GetError());
+      sound_on = 0;
+      return;
+    }
+    DebugLog(1, "\nSuccessfully loaded file %s.", SongFileNames[i]);
+  }
+
+  SetSoundVolume(GameConfig.Current_Sound_FX_Volume);
+}
+
+void PlaySample(int entry) {
+  if (!sound_on) return;
+  // Entry 0 and anything outside the table has no sample to play.
+  if (entry < 1 || entry >= SOUND_SAMPLE_COUNT || SampleHandles[entry] == nullptr) return;
+  if (Mix_PlayChannelTimed(-1, SampleHandles[entry], 0, -1) == -1) {
+    DebugLog(0,
+             "WARNING: Could not play sound-sample: %s Error: %s\n"
+             "This usually just means that too many samples where played at the same time\n",
+             SoundFileNames[entry], SDL_GetError());
+    return;
+  }
+  DebugLog(2, "\nSuccessfully playing file %s.", SoundFileNames[entry]);
+}
+
+// The colour of the deck the Influencer is on, or -1 when there is none to go by.
+static int CurrentDeckColor(void) {
+  if (CurLevel == nullptr) return -1;
+  if (CurLevel->color < 0 || CurLevel->color >= SOUND_SONG_COUNT) return -1;
+  return CurLevel->color;
+}
+
+void ChangeMusic(const char *name) {
+  if (!sound_on) return;
+
+  if (name == nullptr) {
+    Mix_PauseMusic();
+    MusicPaused = 1;
+    return;
+  }
+
+  if (strstr(name, ".ogg") != nullptr) {
+    DebugLog(1, "\n\nWARNING: no ogg vorbis libs were found when configuring,\n can't play %s!\n", name);
+    return;
+  }
+
+  if (strcmp(name, "BYCOLOR") == 0) {
+    int color = CurrentDeckColor();
+    if (color < 0) {
+      // No song belongs to such a deck: keep whatever plays now.
+      DebugLog(0, "WARNING: no deck colour to choose the music by\n");
+      return;
+    }
+    if (MusicPaused && color == LastColorSong) {
+      Mix_ResumeMusic();
+    } else {
+      Mix_PlayMusic(SongHandles[color], -1);
+      LastColorSong = color;
+    }
+    MusicPaused = 0;
+    Mix_VolumeMusic(MixerVolume(GameConfig.Current_BG_Music_Volume));
+    return;
+  }
+
+  if (NamedSong != nullptr) {
+    Mix_FreeMusic(NamedSong);
+    NamedSong = nullptr;
+  }
+  const char *path = find_file(name, "sound/", PLAIN_DIR, WARN_MISSING);
+  if (path != nullptr) NamedSong = Mix_LoadMUS(path);
+  if (NamedSong == nullptr) {
+    DebugLog(0, "\nError loading sound-file: %s\n", name);
+    DebugLog(0, "SDL Mixer Error: %s\n Continuing with sound disabled\n", SDL_GetError());
+    sound_on = 0;
+    return;
+  }
+  Mix_PlayMusic(NamedSong, -1);
+  Mix_VolumeMusic(MixerVolume(GameConfig.Current_BG_Music_Volume));
+}
+
+void SetMusicVolume(float volume) {
+  if (!sound_on) return;
+  int x = MixerVolume(volume);
+  printf("Set music volume to %d\n", x);
+  Mix_VolumeMusic(x);
+}
+
+void SetSoundVolume(float volume) {
+  if (!sound_on) return;
+  int x = MixerVolume(volume);
+  printf("Set sound volume to %d\n", x);
+  for (int i = 1; i < SOUND_SAMPLE_COUNT; i++)
+    if (SampleHandles[i] != nullptr) Mix_VolumeChunk(SampleHandles[i], x);
+}
+
+void ResetSound(void) {
+  if (AudioOpen) {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+  }
+  for (int i = 0; i < SOUND_SAMPLE_COUNT; i++) {
+    if (SampleHandles[i] != nullptr) Mix_FreeChunk(SampleHandles[i]);
+    SampleHandles[i] = nullptr;
+  }
+  for (int i = 0; i < SOUND_SONG_COUNT; i++) {
+    if (SongHandles[i] != nullptr) Mix_FreeMusic(SongHandles[i]);
+    SongHandles[i] = nullptr;
+  }
+  if (NamedSong != nullptr) Mix_FreeMusic(NamedSong);
+  NamedSong = nullptr;
+  if (AudioOpen) Mix_CloseAudio();
+  AudioOpen = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  MusicPaused = 0;
+  LastColorSong = -1;
+}
 
 void PlayBlastSound(void) { PlaySample(1); }
 void PlayCollisionSound(void) { PlaySample(2); }
