@@ -37,7 +37,8 @@ static const float FLASH_DURATION = 0.1f;
 static const int BODY_TEST = 0;
 
 int IsValidBulletType(int type) {
-  return Bulletmap != nullptr && type >= 0 && type < BulletTypeCount && type != STATUS_OUT;
+  // A slot keeps its type in 8 bits, where STATUS_OUT marks it free.
+  return Bulletmap != nullptr && type >= 0 && type < BulletTypeCount && type != STATUS_OUT && type <= 255;
 }
 
 static int BulletDamage(int type) { return IsValidBulletType(type) ? Bulletmap[type].damage : 0; }
