@@ -183,10 +183,10 @@ Level *ReadLevelFromText(char *text) {
                      scanned < 0 ? 0 : scanned, header);
   if (number >= SHIP_MAX_LEVELS || xlen > LEVEL_MAX_COLUMNS || ylen > LEVEL_MAX_ROWS || color >= LEVEL_COLORS)
     FatalDataProblem(LEVEL_FUNCTION,
-                     "Level %d has the number %d, %d columns, %d rows and the colour %d, but a level\n"
-                     "number is at most %d, a level has at most %d columns and %d rows, and the\n"
-                     "colours are 0 to %d.",
-                     (int)number, (int)number, (int)xlen, (int)ylen, (int)color, SHIP_MAX_LEVELS - 1,
+                     "A level block gives the level number %d, %d columns, %d rows and the colour %d,\n"
+                     "but a level number is at most %d, a level has at most %d columns and %d rows,\n"
+                     "and the colours are 0 to %d.",
+                     (int)number, (int)xlen, (int)ylen, (int)color, SHIP_MAX_LEVELS - 1,
                      LEVEL_MAX_COLUMNS, LEVEL_MAX_ROWS, LEVEL_COLORS - 1);
   level->number = (int32_t)number;
   level->xlen = (int32_t)xlen;
