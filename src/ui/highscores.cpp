@@ -115,8 +115,10 @@ int InsertHighscore(float score) {
 void FillHighscoreEntry(int place, const char *name, float score, time_t now) {
   if (place < 0 || place >= HIGHSCORE_COUNT || Highscores[place] == nullptr) return;
   HighscoreEntry *entry = Highscores[place];
+  char cut[HIGHSCORE_NAME_LENGTH + 1];  // taken first: name may be an entry's own text
+  snprintf(cut, sizeof cut, "%s", name != nullptr ? name : "");
   memset(entry->name, 0, sizeof entry->name);
-  snprintf(entry->name, HIGHSCORE_NAME_LENGTH + 1, "%s", name != nullptr ? name : "");
+  memcpy(entry->name, cut, strlen(cut));
   struct tm utc;
   memset(entry->date, 0, sizeof entry->date);
   if (gmtime_r(&now, &utc) != nullptr) {
