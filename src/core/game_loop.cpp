@@ -4,11 +4,15 @@
 
 #include "core/frame_clock.h"
 #include "core/input.h"
+#include "core/settings.h"
+#include "data/mission.h"
 #include "data/ruleset.h"
 #include "droids/enemies.h"
 #include "droids/enemy_movement.h"
 #include "influencer/influencer.h"
 #include "influencer/movement.h"
+#include "render/layout.h"
+#include "render/video.h"
 #include "sound/sound.h"
 #include "weapons/bullets_blasts.h"
 #include "world/map_queries.h"
@@ -63,7 +67,37 @@ void AdvanceFrameCounters(void) {
   }
 }
 
-void HandleSpecialKeys(void) {}
+// Still the picture of the deck until Space: everything animates in place,
+// nothing moves; "c" holds even the animation, for screenshots.
+void PauseGame(void) {
+  Me.status = STATUS_PAUSE;
+  int cheese = 0;
+  for (;;) {
+    StartFrameTiming();
+    if (!cheese) {
+      AdvanceInfluencePhase();
+      AnimateRefresh();
+      AdvanceEnemyPhases();
+    }
+    ClockDelay(1);
+    FinishFrameTiming();
+    if (KeyTaken('c')) {
+      cheese = !cheese;
+      Me.status = cheese ? STATUS_CHEESE : STATUS_PAUSE;
+    }
+    if (KeyTaken(SDLK_SPACE)) break;
+  }
+}
+
+void HandleSpecialKeys(void) {
+  // Each key is taken every frame, so a press is never kept for later; the
+  // quit question, the cheat menu, the main menu and the screenshot join in
+  // here once those screens exist.
+  KeyTaken('q');
+  KeyTaken(SDLK_ESCAPE);
+  if (KeyTaken('p')) PauseGame();
+  KeyTaken(SDLK_F12);
+}
 
 void DarkenClearedDeck(void) {
   if (CurLevel->empty == 1 && CurLevel->light_timer <= 0 && CurLevel->color != DECK_COLOR_DARK) {
@@ -110,8 +144,23 @@ void RunFrame(void) {
   FinishFrameTiming();
 }
 
+// The ship's pictures of the lift and console screens follow the picture scale.
+static void ScaleShipRects(float factor) {
+  if (factor == 1.0f) return;
+  for (int d = 0; d < curShip.level_count && d < SHIP_MAX_LEVELS; d++)
+    for (int r = 0; r < curShip.deck_rect_counts[d] && r < SHIP_MAX_DECK_RECTS; r++)
+      ScaleRect(&curShip.deck_rects[d][r], factor);
+  for (int r = 0; r < curShip.lift_row_count && r < SHIP_MAX_LIFT_ROWS; r++)
+    ScaleRect(&curShip.lift_row_rects[r], factor);
+}
+
 void RunMissionLoop(void) {
   for (;;) {
+    InitNewMission("Velmora.mission");
+    ScaleShipRects(GameConfig.Vid_ScaleFactor);
+    // A press left over from before the mission does not count.
+    if (!KeyTaken(SDLK_SPACE)) MouseLeftTaken();
+    ClearScreen();
     GameOver = 0;
     while (!GameOver) RunFrame();
   }

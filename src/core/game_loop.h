@@ -8,6 +8,8 @@
 
 void AdvanceFrameCounters(void);
 void HandleSpecialKeys(void);
+// The pause loop: animation without movement until Space.
+void PauseGame(void);
 // Darkens the current deck once it is cleared and its light timer has run out.
 void DarkenClearedDeck(void);
 // Ends the mission in victory when no live droid is left on the whole ship.
