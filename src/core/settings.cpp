@@ -84,6 +84,14 @@ int LoadSettings(void) {
     DebugLog(0, "WARNING: failed to open config-file: %s\n", ConfigDir);
     return -1;
   }
+  // Only a plain file has a length worth trusting: a folder or a device named
+  // "config" is not read (its reported size can be anything).
+  struct stat file_status;
+  if (fstat(fileno(file), &file_status) != 0 || !S_ISREG(file_status.st_mode)) {
+    DebugLog(0, "WARNING: error in reading config-file %s\n Giving up...", path);
+    fclose(file);
+    return -1;
+  }
   long length = FileLength(file);
   if (length < 0) length = 0;
   char *text = (char *)MyMalloc(length + 10);

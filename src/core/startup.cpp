@@ -11,9 +11,15 @@
 #include "core/input.h"
 #include "core/settings.h"
 #include "data/marked_text.h"
+#include "data/ruleset.h"
+#include "influencer/influencer.h"
 #include "render/layout.h"
+#include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "weapons/bullets_blasts.h"
+#include "world/ship.h"
+#include "ui/highscores.h"
 
 const char *const VersionText = "Corvane " CORVANE_VERSION;
 
@@ -42,6 +48,7 @@ void ShutdownProgram(int status) {
     DebugLog(2, "Writing config file\n");
     SaveSettings();
     DebugLog(2, "Writing highscores to disk\n");
+    SaveHighscoreTable();
   }
   DebugLog(0, "Thank you for playing Corvane.\n\n");
   fflush(stdout);
@@ -121,13 +128,20 @@ void ReadCommandLine(int argc, char **argv) {
 }
 
 void InitProgram(int argc, char **argv) {
+  // The first ruleset read allocates the bullet table; no bullet has pictures yet.
+  Bulletmap = nullptr;
+  for (Bullet &bullet : AllBullets) bullet.pictures_made = 0;
   FrameHoldFlag = 0;
 
   SetDefaultSettings();
+  Me.text = nullptr;
+  Me.text_time = 0;
   LoadSettings();
   ReadCommandLine(argc, argv);
 
   UserRect = GameConfig.FullUserRect ? UserRectFull : UserRectClassic;
+
+  ScanThemes();
 
   ScaleRect(&ScreenRect, GameConfig.Vid_ScaleFactor);
 
@@ -136,6 +150,11 @@ void InitProgram(int argc, char **argv) {
   SDL_Flip(Screen);
 
   InitSound();
+  InitJoystick();
+  Init_Game_Data("corvane.ruleset");
 
   srand(ClockTicks());
+
+  LoadHighscoreTable();
+  CurLevel = nullptr;
 }

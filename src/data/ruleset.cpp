@@ -25,6 +25,10 @@ float DoorStepTime = 0.0f;
 // Entries the bullet table was made for at its first read; later reads must fit.
 static int bullet_table_capacity = 0;
 
+// The text being read. A data error normally ends the program; where a test
+// hook returns instead, the next read releases what the broken one left.
+static char *reading_text = nullptr;
+
 static const char *const RULESET_FUNCTION = "In function 'int Init_Game_Data ( char* Datafilename ):";
 
 static const char *const ROBOT_SECTION_START = "*** Start of Robot Data Section: ***";
@@ -220,7 +224,10 @@ static void CheckTypeIndices(void) {
 
 void ReadRulesetFile(const char *path) {
   if (path == nullptr) ShutdownProgram(-1);  // find_file has said why
+  free(reading_text);
+  reading_text = nullptr;
   char *text = ReadAndMallocAndTerminateFile(path, "*** End of game.dat File ***");
+  reading_text = text;
   Get_General_Game_Constants(text);
   ReadDroidTypes(text);
   Get_Bullet_Data(text);
@@ -229,6 +236,7 @@ void ReadRulesetFile(const char *path) {
   ReadValueFromString(text, BLAST_TIME, "%f", &Blastmap[0].animation_time);
   ReadValueFromString(text, BLAST_TIME, "%f", &Blastmap[1].animation_time);
   free(text);
+  reading_text = nullptr;
 }
 
 void Init_Game_Data(const char *file_name) {

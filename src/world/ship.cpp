@@ -11,6 +11,11 @@
 Ship curShip;
 Level *CurLevel = nullptr;
 
+// The text and the deck being read. A data error normally ends the program;
+// where a test hook returns instead, the next read releases what the broken one left.
+static char *reading_text = nullptr;
+static Level *reading_level = nullptr;
+
 static const char *const SHIP_FUNCTION = "In function 'int LoadShip ( char* filename ):";
 static const char *const LEVEL_FUNCTION = "In function 'Level* ReadLevelFromText ( char* text ):";
 static const char *const DASHES = "----------------------------------------------------------------------";
@@ -144,6 +149,7 @@ struct BlockCut {
 
 static Level *Malformed(Level *level, BlockCut cut) {
   FreeLevel(level);
+  reading_level = nullptr;
   if (cut.at != nullptr) *cut.at = cut.saved;
   return nullptr;
 }
@@ -157,7 +163,9 @@ Level *ReadLevelFromText(char *text) {
     *cut.at = '\0';
   }
 
+  FreeLevel(reading_level);
   Level *level = (Level *)MyMalloc((long)sizeof(Level));
+  reading_level = level;
   DebugLog(2, "\nStarting to process information for another level:\n");
 
   const char *header = strstr(text, "Levelnumber:");
@@ -175,10 +183,10 @@ Level *ReadLevelFromText(char *text) {
                      scanned < 0 ? 0 : scanned, header);
   if (number >= SHIP_MAX_LEVELS || xlen > LEVEL_MAX_COLUMNS || ylen > LEVEL_MAX_ROWS || color >= LEVEL_COLORS)
     FatalDataProblem(LEVEL_FUNCTION,
-                     "Level %d has the number %d, %d columns, %d rows and the colour %d, but a level\n"
-                     "number is at most %d, a level has at most %d columns and %d rows, and the\n"
-                     "colours are 0 to %d.",
-                     (int)number, (int)number, (int)xlen, (int)ylen, (int)color, SHIP_MAX_LEVELS - 1,
+                     "A level block gives the level number %d, %d columns, %d rows and the colour %d,\n"
+                     "but a level number is at most %d, a level has at most %d columns and %d rows,\n"
+                     "and the colours are 0 to %d.",
+                     (int)number, (int)xlen, (int)ylen, (int)color, SHIP_MAX_LEVELS - 1,
                      LEVEL_MAX_COLUMNS, LEVEL_MAX_ROWS, LEVEL_COLORS - 1);
   level->number = (int32_t)number;
   level->xlen = (int32_t)xlen;
@@ -228,6 +236,7 @@ Level *ReadLevelFromText(char *text) {
   CheckConnections(level);
 
   *cut.at = cut.saved;
+  reading_level = nullptr;
   return level;
 }
 
@@ -303,7 +312,10 @@ void CollectSpecialTiles(Level *level) {
 
 int ReadShipFile(const char *path) {
   if (path == nullptr) ShutdownProgram(-1);  // find_file has said why
+  free(reading_text);
+  reading_text = nullptr;
   char *text = ReadAndMallocAndTerminateFile(path, "*** End of Ship Data ***");
+  reading_text = text;
 
   char *area = ReadAndMalocStringFromData(text, "Area name=\"", "\"");
   snprintf(curShip.area_name, sizeof curShip.area_name, "%s", area);
@@ -328,6 +340,7 @@ int ReadShipFile(const char *path) {
     if (level == nullptr) {
       DebugLog(0, "ERROR: reading of level %d failed\n", k);
       free(text);
+      reading_text = nullptr;
       return -1;
     }
     curShip.levels[k] = level;
@@ -335,6 +348,7 @@ int ReadShipFile(const char *path) {
     CollectSpecialTiles(level);
   }
   free(text);
+  reading_text = nullptr;
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -137,6 +139,10 @@ TEST(CommandLine, VersionPrintsTheNoticeAndExitsZero) {
 
 TEST(Startup, WithoutDataItEndsWithAClearMessage) {
   std::string home = MakeTempDir();
+  // A theme is all there is, so start-up gets as far as the title picture.
+  mkdir((home + "/graphics").c_str(), 0755);
+  mkdir((home + "/graphics/classic_theme").c_str(), 0755);
+  WriteTextFile(home + "/graphics/classic_theme/config.theme", "theme\n");
   ProgramResult r = RunProgram("cd '" + home + "' && HOME='" + home + "' " CORVANE_BINARY_DIR "/corvane -q");
   RemoveTree(home);
   EXPECT_EQ(r.status, 255);

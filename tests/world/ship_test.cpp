@@ -224,7 +224,7 @@ TEST_F(ShipTest, DataErrorsEndTheProgram) {
       {"xlen of this level: 2", "xlen of this level: -2", "at most 127 columns"},
       {"ylen of this level: 1", "ylen of this level: 51", "51 rows"},
       {"color of this level: 0", "color of this level: 7", "the colour 7"},
-      {"Levelnumber: 0", "Levelnumber: 29", "the number 29"},
+      {"Levelnumber: 0", "Levelnumber: 29", "the level number 29"},
       {"Nr.=0 \t x=1", "Nr.=0 \t x=", "Waypoint line 1 of level 0 does not start"},
       {"connections: 0", "links: 0", "Waypoint line 1 of level 0 has no \"connections: \" list"},
       {"connections: 0", "connections: 2", "Waypoint 1 of level 0 is connected to waypoint 2"},

@@ -1,0 +1,15 @@
+// The lift file (stops, shaft and deck rectangles of the ship side view) and
+// the stop the Influencer stands on.
+#ifndef CORVANE_WORLD_LIFTS_H
+#define CORVANE_WORLD_LIFTS_H
+
+#include "world/ship.h"
+
+// Reads the lift file from "map/" into curShip; always 0 (data errors end the program).
+int GetLiftConnections(const char *filename);
+// The same on a path that has already been looked up.
+int ReadLiftFile(const char *path);
+// Label of the stop under the Influencer on CurLevel, or -1.
+int GetCurrentLift(void);
+
+#endif

@@ -1,0 +1,46 @@
+// The lift reader on arbitrary files, then the stop lookup on every stop it read.
+#include <cstdlib>
+#include <cstring>
+
+#include "fuzz_support.h"
+#include "influencer/influencer.h"
+#include "world/lifts.h"
+
+static const char *const END_MARKER = "*** End of elevator specification file ***";
+
+static void Check(bool ok) {
+  if (!ok) abort();
+}
+
+static void ReadLifts(const uint8_t *data, size_t size) {
+  const char *path = WriteFuzzFile(data, size, "fuzz.lifts");
+  ReadLiftFile(path);
+  Check(curShip.lift_count >= -1 && curShip.lift_count < SHIP_MAX_LIFTS);
+  Check(curShip.lift_row_count >= 0 && curShip.lift_row_count <= SHIP_MAX_LIFT_ROWS);
+  for (int d = 0; d < SHIP_MAX_LEVELS; d++)
+    Check(curShip.deck_rect_counts[d] >= 0 && curShip.deck_rect_counts[d] <= SHIP_MAX_DECK_RECTS);
+  static Level deck;
+  CurLevel = &deck;
+  for (int l = 0; l <= curShip.lift_count; l++) {
+    const Lift &lift = curShip.lifts[l];
+    Check(lift.deck >= 0 && lift.deck < SHIP_MAX_LEVELS);
+    Check(lift.up >= -1 && lift.up <= curShip.lift_count && lift.down >= -1 && lift.down <= curShip.lift_count);
+    Check(lift.lift_row >= 0 && lift.lift_row < SHIP_MAX_LIFT_ROWS);
+    deck.number = lift.deck;
+    Me.pos = {(float)lift.x + 0.3f, (float)lift.y - 0.2f};
+    int found = GetCurrentLift();
+    Check(found >= 0 && found <= l);
+  }
+  CurLevel = nullptr;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  // Without its terminator a file is refused by the whole-file reader itself,
+  // which keeps its buffer when the refusal returns here: no use fuzzing that.
+  // The reader sees the text up to its first zero byte.
+  const void *zero = memchr(data, 0, size);
+  size_t text_size = zero == nullptr ? size : (size_t)((const uint8_t *)zero - data);
+  if (memmem(data, text_size, END_MARKER, strlen(END_MARKER)) == nullptr) return 0;
+  RunGuarded(ReadLifts, data, size);
+  return 0;
+}
