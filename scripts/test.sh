@@ -8,7 +8,7 @@ JOBS="$(nproc)"
 sh "$ROOT/scripts/setup.sh" g++ make cmake pkg-config \
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev libmikmod-dev \
   googletest libgtest-dev clang libclang-rt-14-dev \
-  python3 python3-pil python3-numpy
+  python3 python3-pil python3-numpy fonts-dejavu-core
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 echo "== unit tests"

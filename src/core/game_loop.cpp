@@ -3,34 +3,192 @@
 #include <SDL.h>
 
 #include "core/frame_clock.h"
+#include "core/input.h"
+#include "core/settings.h"
+#include "data/mission.h"
+#include "data/ruleset.h"
+#include "droids/enemies.h"
+#include "droids/enemy_movement.h"
+#include "influencer/influencer.h"
+#include "influencer/movement.h"
+#include "render/layout.h"
+#include "render/video.h"
+#include "sound/sound.h"
+#include "weapons/bullets_blasts.h"
+#include "world/map_queries.h"
+#include "world/ship.h"
+
+enum { ALERT_LEVEL_MAX = 3, DECK_COLOR_DARK = 6 };
+static const float MISSION_BONUS = 1000.0f;
 
 void AdvanceFrameCounters(void) {
-  // The hold flag is cleared here, after the timers above it have used the
-  // duration from before the hold; from here on FrameDuration measures again.
+  // FrameDuration is fetched anew at each use: it changes when the hold flag is cleared.
+  InBlastSoundTimer += FrameDuration();
+  RefreshSoundTimer += FrameDuration();
+  Me.cry_time += FrameDuration();
+  Me.timer += FrameDuration();
+  if (CurLevel != nullptr && CurLevel->light_timer >= 0) CurLevel->light_timer -= FrameDuration();
+  Me.transfer_sound_time += FrameDuration();
+  Me.text_time += FrameDuration();
+  DoorTimer += FrameDuration();
+
+  // The timers above used the duration from before a hold; from here on it measures again.
   if (FrameHoldFlag) FrameHoldFlag = 0;
+
+  if (Me.reload_wait > 0) {
+    Me.reload_wait -= FrameDuration();
+    if (Me.reload_wait < 0) Me.reload_wait = 0;
+  }
 
   // The shown score follows the score by at most one point per frame.
   if ((float)ShownScore < Score) ShownScore++;
   if (Score < (float)ShownScore) ShownScore--;
+
+  if (DeathCount > 0) {
+    DeathCount -= FrameDuration() * DeathCountDrainRate;
+    if (DeathCount < 0) DeathCount = 0;
+  }
+  // A ruleset without an alert step goes to the top level at the first kill.
+  float alert = AlertStep > 0 ? DeathCount / (float)AlertStep : (DeathCount > 0 ? ALERT_LEVEL_MAX : 0);
+  AlertLevel = alert >= ALERT_LEVEL_MAX ? ALERT_LEVEL_MAX : (int)alert;
+  Score += AlertLevel * AlertBonusRate * FrameDuration();
+
+  for (Enemy &e : AllEnemys) {
+    if (e.status == STATUS_OUT) continue;
+    if (e.wait_time > 0) {
+      e.wait_time -= FrameDuration();
+      if (e.wait_time < 0) e.wait_time = 0;
+    }
+    if (e.reload_wait > 0) {
+      e.reload_wait -= FrameDuration();
+      if (e.reload_wait <= 0) e.reload_wait = 0;
+    }
+    e.text_time += FrameDuration();
+  }
 }
 
-void HandleSpecialKeys(void) {}
+// Still the picture of the deck until Space: everything animates in place,
+// nothing moves; "c" holds even the animation, for screenshots.
+void PauseGame(void) {
+  Me.status = STATUS_PAUSE;
+  int cheese = 0;
+  for (;;) {
+    StartFrameTiming();
+    if (!cheese) {
+      AdvanceInfluencePhase();
+      AnimateRefresh();
+      AdvanceEnemyPhases();
+    }
+    ClockDelay(1);
+    FinishFrameTiming();
+    if (KeyTaken('c')) {
+      cheese = !cheese;
+      Me.status = cheese ? STATUS_CHEESE : STATUS_PAUSE;
+    }
+    if (KeyTaken(SDLK_SPACE)) break;
+  }
+}
 
-void DetectMissionVictory(void) {}
+void HandleSpecialKeys(void) {
+  // Each key is taken every frame, so a press is never kept for later; the
+  // quit question, the cheat menu, the main menu and the screenshot join in
+  // here once those screens exist.
+  KeyTaken('q');
+  KeyTaken(SDLK_ESCAPE);
+  if (KeyTaken('p')) PauseGame();
+  KeyTaken(SDLK_F12);
+}
 
-int IsDeckCleared(void) { return 1; }
+void DarkenClearedDeck(void) {
+  if (CurLevel->empty == 1 && CurLevel->light_timer <= 0 && CurLevel->color != DECK_COLOR_DARK) {
+    CurLevel->color = DECK_COLOR_DARK;
+    ChangeMusic("BYCOLOR");
+  }
+}
+
+void DetectMissionVictory(void) {
+  int count = EnemySlotsInUse();
+  for (int i = 0; i < count; i++)
+    if (AllEnemys[i].status != STATUS_TERMINATED && AllEnemys[i].status != STATUS_OUT) return;
+  // A ship without any droid is won at once.
+  Score += MISSION_BONUS;
+  // The victory screens (end-title song and text) come here once they exist.
+  GameOver = 1;
+}
+
+void RunFrameSteps(int mode) {
+  AdvanceFrameCounters();
+  if (mode == FRAME_FULL) {
+    HandleSpecialKeys();
+    SDL_ShowCursor(CursorWanted ? SDL_ENABLE : SDL_DISABLE);
+  }
+  OperateDoors();
+  AnimateRefresh();
+  AdvanceBlasts();
+  UpdateAlertTiles();
+  // (full frames) the banner is redrawn where needed, once the banner is in
+  AdvanceBullets();
+  // (full frames) the combat view is drawn and shown, once it is in
+  for (int n = 0; n < MAX_BULLETS; n++) CheckBulletHits(n);
+  MoveInfluence();
+  MoveAllEnemies();
+  ResolveInfluenceWallContact();
+  CheckInfluenceDroidContacts();
+  DarkenClearedDeck();
+  DetectMissionVictory();
+}
 
 void RunFrame(void) {
   StartFrameTiming();
-  AdvanceFrameCounters();
-  HandleSpecialKeys();
-  DetectMissionVictory();
+  RunFrameSteps(FRAME_FULL);
   FinishFrameTiming();
+}
+
+// The ship's pictures of the lift and console screens follow the picture scale.
+static void ScaleShipRects(float factor) {
+  if (factor == 1.0f) return;
+  for (int d = 0; d < curShip.level_count && d < SHIP_MAX_LEVELS; d++)
+    for (int r = 0; r < curShip.deck_rect_counts[d] && r < SHIP_MAX_DECK_RECTS; r++)
+      ScaleRect(&curShip.deck_rects[d][r], factor);
+  for (int r = 0; r < curShip.lift_row_count && r < SHIP_MAX_LIFT_ROWS; r++)
+    ScaleRect(&curShip.lift_row_rects[r], factor);
 }
 
 void RunMissionLoop(void) {
   for (;;) {
+    InitNewMission("Velmora.mission");
+    ScaleShipRects(GameConfig.Vid_ScaleFactor);
+    // A press left over from before the mission does not count.
+    if (!KeyTaken(SDLK_SPACE)) MouseLeftTaken();
+    ClearScreen();
     GameOver = 0;
     while (!GameOver) RunFrame();
   }
 }
+
+void StartHeadlessRun(uint32_t frame_ms) {
+  ResetFrameClock();
+  UseVirtualClock(1, 0, 0);
+  StartFrameTiming();
+  AdvanceVirtualClock(frame_ms);
+  FinishFrameTiming();
+}
+
+void RunHeadlessFrame(uint32_t frame_ms) {
+  StartFrameTiming();
+  RunFrameSteps(FRAME_HEADLESS);
+  AdvanceVirtualClock(frame_ms);
+  FinishFrameTiming();
+}
+
+int RunHeadlessFrames(int count, uint32_t frame_ms) {
+  int frames = 0;
+  while (frames < count) {
+    RunHeadlessFrame(frame_ms);
+    frames++;
+    if (GameOver) break;
+  }
+  return frames;
+}
+
+void StopHeadlessRun(void) { UseVirtualClock(0, 0, 0); }

@@ -1,3 +1,373 @@
 #include "core/input.h"
 
+#include <cstdio>
+
+#include "core/debug_log.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
+#include "core/shutdown.h"
+#include "render/layout.h"
+#include "sound/sound.h"
+
 int joy_sensitivity = 1;
+InputAxis input_axis = {0, 0};
+Uint8 CursorWanted = 0;
+
+static Uint8 key_table[SDLK_LAST];
+static int modifier_mask = 0;
+static int joy_buttons[JOY_BUTTON_COUNT];
+static int direction_bits = 0;
+static Uint8 left_click_latch = 0;
+static int left_button_down = 0;
+static Uint8 right_button = 0;
+static int wheel_up_count = 0;
+static int wheel_down_count = 0;
+static Uint32 last_mouse_time = 0;
+static SDL_Joystick *joystick = nullptr;
+static int axis_count = 0;
+
+static int virtual_stick_on = 0;
+static Sint16 virtual_stick_x = 0;
+static Sint16 virtual_stick_y = 0;
+
+// The symbol of the newest key-down event, for the cheat menu's key reader.
+static int newest_keydown = -1;
+
+// Key symbols outside the table are ignored rather than written past its end.
+static void SetKey(int key, Uint8 value) {
+  if (key >= 0 && key < SDLK_LAST) key_table[key] = value;
+}
+
+static Uint8 GetKey(int key) { return (key >= 0 && key < SDLK_LAST) ? key_table[key] : 0; }
+
+void InitJoystick(void) {
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == -1) {
+    fprintf(stderr, "Couldn't initialize SDL-Joystick: %s\n", SDL_GetError());
+    ShutdownProgram(-1);
+  }
+  DebugLog(1, "\nSDL Joystick initialisation successful.\n");
+  int count = SDL_NumJoysticks();
+  DebugLog(1, " %d Joysticks found!\n", count);
+  if (count > 0) joystick = SDL_JoystickOpen(0);
+  if (joystick != nullptr) {
+    DebugLog(1, "Identifier: %s\n", SDL_JoystickName(0));
+    axis_count = SDL_JoystickNumAxes(joystick);
+    DebugLog(1, "Number of Axes: %d\n", axis_count);
+    DebugLog(1, "Number of Buttons: %d\n", SDL_JoystickNumButtons(joystick));
+    SDL_JoystickEventState(SDL_ENABLE);
+  }
+  for (int i = 0; i < JOY_BUTTON_COUNT; i++) joy_buttons[i] = 0;
+}
+
+void PushJoyButton(int button, int pressed) {
+  SDL_Event event;
+  event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+  event.jbutton.type = event.type;
+  event.jbutton.which = 0;
+  event.jbutton.button = (Uint8)button;
+  event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+void AxisToButtons(void) {
+  int x = 0;
+  int y = 0;
+  if (virtual_stick_on) {
+    x = virtual_stick_x;
+    y = virtual_stick_y;
+  } else if (joystick != nullptr) {
+    SDL_JoystickUpdate();
+    x = SDL_JoystickGetAxis(joystick, 0);
+    y = SDL_JoystickGetAxis(joystick, 1);
+  }
+  // 11585 is 16384 / sqrt(2): a diagonal registers as far out as a straight push.
+  int bits = 0;
+  if (x < -16384) bits |= 1 << JOY_DIR_LEFT;
+  if (x > 16384) bits |= 1 << JOY_DIR_RIGHT;
+  if (y < -16384) bits |= 1 << JOY_DIR_UP;
+  if (y > 16384) bits |= 1 << JOY_DIR_DOWN;
+  if (x > 11585 && y < -11585) bits |= 1 << JOY_DIR_UP_RIGHT;
+  if (x > 11585 && y > 11585) bits |= 1 << JOY_DIR_DOWN_RIGHT;
+  if (x < -11585 && y > 11585) bits |= 1 << JOY_DIR_DOWN_LEFT;
+  if (x < -11585 && y < -11585) bits |= 1 << JOY_DIR_UP_LEFT;
+  if (bits == direction_bits) return;
+  static const int order[8] = {JOY_DIR_LEFT,       JOY_DIR_RIGHT,     JOY_DIR_UP,     JOY_DIR_DOWN,
+                               JOY_DIR_UP_RIGHT, JOY_DIR_DOWN_RIGHT, JOY_DIR_DOWN_LEFT, JOY_DIR_UP_LEFT};
+  for (int button : order) {
+    int now = (bits >> button) & 1;
+    if (now != ((direction_bits >> button) & 1)) PushJoyButton(button, now);
+  }
+  direction_bits = bits;
+}
+
+// The arrow keys always mirror the direction buttons; the first match wins.
+static void MirrorArrowKeys(void) {
+  int up = 0, down = 0, left = 0, right = 0;
+  if (joy_buttons[JOY_DIR_LEFT]) {
+    left = 1;
+  } else if (joy_buttons[JOY_DIR_RIGHT]) {
+    right = 1;
+  } else if (joy_buttons[JOY_DIR_UP]) {
+    up = 1;
+  } else if (joy_buttons[JOY_DIR_DOWN]) {
+    down = 1;
+  } else if (joy_buttons[JOY_DIR_UP_LEFT]) {
+    up = left = 1;
+  } else if (joy_buttons[JOY_DIR_DOWN_LEFT]) {
+    down = left = 1;
+  } else if (joy_buttons[JOY_DIR_UP_RIGHT]) {
+    up = right = 1;
+  } else if (joy_buttons[JOY_DIR_DOWN_RIGHT]) {
+    down = right = 1;
+  }
+  key_table[SDLK_UP] = (Uint8)up;
+  key_table[SDLK_DOWN] = (Uint8)down;
+  key_table[SDLK_LEFT] = (Uint8)left;
+  key_table[SDLK_RIGHT] = (Uint8)right;
+}
+
+static void JoyButton(int button, int down) {
+  switch (button) {
+    case 0:
+      if (down) SetKey('y', 1);  // "y" stays until a reader clears it
+      SetKey(SDLK_SPACE, (Uint8)down);
+      break;
+    case 2:
+      SetKey('n', (Uint8)down);
+      SetKey(SDLK_RETURN, (Uint8)down);
+      break;
+    case 3:
+      SetKey(SDLK_RSHIFT, (Uint8)down);
+      break;
+    case 5:
+      SetKey(SDLK_RETURN, (Uint8)down);
+      break;
+    case 6:
+      // Louder; the test comes before the step, so a volume may end just above 1.
+      if (down) {
+        if (GameConfig.Current_BG_Music_Volume < 1.0f) GameConfig.Current_BG_Music_Volume += 0.05f;
+        SetMusicVolume(GameConfig.Current_BG_Music_Volume);
+        if (GameConfig.Current_Sound_FX_Volume < 1.0f) GameConfig.Current_Sound_FX_Volume += 0.05f;
+        SetSoundVolume(GameConfig.Current_Sound_FX_Volume);
+      } else {
+        joy_buttons[6] = 0;
+      }
+      break;
+    case 7:
+      if (down) {
+        if (GameConfig.Current_BG_Music_Volume > 0.0f) GameConfig.Current_BG_Music_Volume -= 0.05f;
+        SetMusicVolume(GameConfig.Current_BG_Music_Volume);
+        if (GameConfig.Current_Sound_FX_Volume > 0.0f) GameConfig.Current_Sound_FX_Volume -= 0.05f;
+        SetSoundVolume(GameConfig.Current_Sound_FX_Volume);
+      } else {
+        joy_buttons[7] = 0;
+      }
+      break;
+    case 8:
+      SetKey(SDLK_ESCAPE, (Uint8)down);
+      break;
+    case 9:
+      SetKey('q', (Uint8)down);
+      break;
+    default:
+      // A button number beyond the table is not ours to record.
+      if (button >= 0 && button < JOY_BUTTON_COUNT) joy_buttons[button] = down;
+      break;
+  }
+}
+
+static void HandleEvent(const SDL_Event &event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      modifier_mask = event.key.keysym.mod;
+      SetKey(event.key.keysym.sym, 1);
+      newest_keydown = event.key.keysym.sym;
+      break;
+    case SDL_KEYUP:
+      modifier_mask = event.key.keysym.mod;
+      SetKey(event.key.keysym.sym, 0);
+      break;
+    case SDL_MOUSEMOTION:
+      input_axis.x = event.motion.x + 16 - UserRect.x - UserRect.w / 2;
+      input_axis.y = event.motion.y + 16 - UserRect.y - UserRect.h / 2;
+      last_mouse_time = ClockTicks();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      switch (event.button.button) {
+        case SDL_BUTTON_LEFT:
+          left_click_latch = 1;
+          left_button_down = 1;
+          break;
+        case SDL_BUTTON_RIGHT:
+          right_button = 1;
+          break;
+        case SDL_BUTTON_MIDDLE:
+          key_table[SDLK_RSHIFT] = 1;
+          break;
+        case SDL_BUTTON_WHEELUP:
+          wheel_up_count++;
+          break;
+        case SDL_BUTTON_WHEELDOWN:
+          wheel_down_count++;
+          break;
+        default:
+          break;
+      }
+      last_mouse_time = ClockTicks();
+      break;
+    case SDL_MOUSEBUTTONUP:
+      switch (event.button.button) {
+        case SDL_BUTTON_LEFT:
+          left_click_latch = 0;
+          left_button_down = 0;
+          break;
+        case SDL_BUTTON_RIGHT:
+          right_button = 0;
+          break;
+        case SDL_BUTTON_MIDDLE:
+          key_table[SDLK_RSHIFT] = 0;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_JOYAXISMOTION:
+      if (event.jaxis.axis == 0 || (axis_count > 4 && event.jaxis.axis == 3)) input_axis.x = event.jaxis.value;
+      if (event.jaxis.axis == 1 || (axis_count > 4 && event.jaxis.axis == 4)) input_axis.y = event.jaxis.value;
+      break;
+    case SDL_JOYBUTTONDOWN:
+      JoyButton(event.jbutton.button, 1);
+      break;
+    case SDL_JOYBUTTONUP:
+      JoyButton(event.jbutton.button, 0);
+      break;
+    case SDL_QUIT:
+      printf("\n\nUser requestet Termination...\n\nTerminating...");
+      ShutdownProgram(0);
+      break;
+    default:
+      break;
+  }
+}
+
+void PollInput(void) {
+  CursorWanted = (Uint8)(ClockTicks() - last_mouse_time <= 3000);
+  AxisToButtons();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    HandleEvent(event);
+    MirrorArrowKeys();
+  }
+}
+
+Uint8 KeyHeld(int key) {
+  PollInput();
+  return GetKey(key);
+}
+
+Uint8 KeyTaken(int key) {
+  PollInput();
+  Uint8 held = GetKey(key);
+  SetKey(key, 0);
+  return held;
+}
+
+void ForgetKey(int key) { SetKey(key, 0); }
+
+int ModHeld(int mask) {
+  PollInput();
+  return (modifier_mask & mask) != 0;
+}
+
+Uint8 MouseLeftHeld(void) {
+  PollInput();
+  return left_click_latch;
+}
+
+Uint8 MouseLeftTaken(void) {
+  PollInput();
+  Uint8 latch = left_click_latch;
+  left_click_latch = 0;
+  return latch;
+}
+
+Uint8 MouseRightHeld(void) {
+  PollInput();
+  return right_button;
+}
+
+Uint8 MouseRightTaken(void) {
+  PollInput();
+  Uint8 held = right_button;
+  right_button = 0;
+  return held;
+}
+
+// A pending step is never reported as 0, even past 255 steps.
+static Uint8 TakeWheelStep(int *count) {
+  PollInput();
+  if (*count <= 0) return 0;
+  int before = (*count)--;
+  return (Uint8)(before > 255 ? 255 : before);
+}
+
+Uint8 WheelUpTaken(void) { return TakeWheelStep(&wheel_up_count); }
+
+Uint8 WheelDownTaken(void) { return TakeWheelStep(&wheel_down_count); }
+
+void ResetWheel(void) {
+  wheel_up_count = 0;
+  wheel_down_count = 0;
+}
+
+int NoDirectionHeld(void) {
+  if (left_button_down && (input_axis.x != 0 || input_axis.y != 0)) return 0;
+  static const int keys[8] = {SDLK_DOWN, 's', SDLK_UP, 'w', SDLK_LEFT, 'a', SDLK_RIGHT, 'd'};
+  for (int key : keys)
+    if (KeyHeld(key)) return 0;
+  return 1;
+}
+
+int WaitCheatKey(void) {
+  newest_keydown = -1;
+  for (;;) {
+    PollInput();
+    if (newest_keydown >= 0) break;
+    ClockDelay(1);
+  }
+  int key = newest_keydown;
+  SetKey(key, 0);
+  return key;
+}
+
+void UseVirtualStick(int on, Sint16 x, Sint16 y) {
+  virtual_stick_on = on;
+  virtual_stick_x = x;
+  virtual_stick_y = y;
+}
+
+void SetKeyState(int key, int held) { SetKey(key, held ? 1 : 0); }
+
+void SetMouseButtons(int left_down, int right_down) {
+  left_click_latch = left_down ? 1 : 0;
+  left_button_down = left_down ? 1 : 0;
+  right_button = right_down ? 1 : 0;
+}
+
+void ResetInputState(void) {
+  for (Uint8 &entry : key_table) entry = 0;
+  for (int &entry : joy_buttons) entry = 0;
+  modifier_mask = 0;
+  direction_bits = 0;
+  left_click_latch = 0;
+  left_button_down = 0;
+  right_button = 0;
+  wheel_up_count = 0;
+  wheel_down_count = 0;
+  last_mouse_time = 0;
+  input_axis.x = 0;
+  input_axis.y = 0;
+  newest_keydown = -1;
+}
+
+int JoyButtonHeld(int button) { return (button >= 0 && button < JOY_BUTTON_COUNT) ? joy_buttons[button] : 0; }

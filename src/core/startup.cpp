@@ -11,10 +11,14 @@
 #include "core/input.h"
 #include "core/settings.h"
 #include "data/marked_text.h"
+#include "data/ruleset.h"
+#include "influencer/influencer.h"
 #include "render/layout.h"
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "weapons/bullets_blasts.h"
+#include "world/ship.h"
 #include "ui/highscores.h"
 
 const char *const VersionText = "Corvane " CORVANE_VERSION;
@@ -124,9 +128,14 @@ void ReadCommandLine(int argc, char **argv) {
 }
 
 void InitProgram(int argc, char **argv) {
+  // The first ruleset read allocates the bullet table; no bullet has pictures yet.
+  Bulletmap = nullptr;
+  for (Bullet &bullet : AllBullets) bullet.pictures_made = 0;
   FrameHoldFlag = 0;
 
   SetDefaultSettings();
+  Me.text = nullptr;
+  Me.text_time = 0;
   LoadSettings();
   ReadCommandLine(argc, argv);
 
@@ -141,8 +150,11 @@ void InitProgram(int argc, char **argv) {
   SDL_Flip(Screen);
 
   InitSound();
+  InitJoystick();
+  Init_Game_Data("corvane.ruleset");
 
   srand(ClockTicks());
 
   LoadHighscoreTable();
+  CurLevel = nullptr;
 }

@@ -4,6 +4,7 @@
 #include <SDL/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -213,7 +214,9 @@ TEST(ThemeConfig, ParsesIntoNumbersThatFitTheSheets) {
       EXPECT_GE(cfg.digit[k][1], 0);
       EXPECT_LE(cfg.digit[k][0] + 16, 64);
       EXPECT_LE(cfg.digit[k][1] + 18, 64);
-      if (k > 0) EXPECT_GE(cfg.digit[k][0], cfg.digit[k - 1][0] + 16) << "digits overlap";
+      if (k > 0) {
+        EXPECT_GE(cfg.digit[k][0], cfg.digit[k - 1][0] + 16) << "digits overlap";
+      }
     }
   }
 }

@@ -19,7 +19,7 @@ GAP = 2
 FONTS = {
     # name: (face, pixel size, top colour, bottom colour, outline)
     'quilfont.png': ('DejaVuSans-Bold.ttf', 18, '#fff8e6', '#b9cde0', '#0b0f14'),
-    'font05.png': ('DejaVuSans-Bold.ttf', 13, '#e4f6ff', '#a6d8f0', '#06090c'),
+    'font05.png': ('DejaVuSansCondensed-Bold.ttf', 13, '#e4f6ff', '#a6d8f0', '#06090c'),
 }
 
 

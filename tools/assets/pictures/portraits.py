@@ -27,7 +27,7 @@ def hit_sphere(o, d, c, r):
     h = b * b - cc
     t = np.where(h >= 0, -b - np.sqrt(np.maximum(h, 0)), np.inf)
     t = np.where(t > 0, t, np.inf)
-    p = o + d * t[:, None]
+    p = o + d * np.where(np.isfinite(t), t, 0)[:, None]
     return t, _norm(np.nan_to_num(p - c))
 
 
@@ -147,8 +147,21 @@ class Model:
         self.parts.append((kind, mat, args, bounds(kind, args)))
 
     def extent(self):
-        top = max(c[1] + r for _, _, _, (c, r) in self.parts)
-        side = max(np.hypot(c[0], c[2]) + r for _, _, _, (c, r) in self.parts)
+        """Height of the highest point and reach from the turning axis."""
+        top, side = 0.0, 0.0
+        for kind, _, a, _ in self.parts:
+            if kind == 'sphere':
+                t, sd = a[0][1] + a[1], np.hypot(a[0][0], a[0][2]) + a[1]
+            elif kind == 'ell':
+                t, sd = a[0][1] + a[1][1], np.hypot(a[0][0], a[0][2]) + max(a[1][0], a[1][2])
+            elif kind == 'frustum':
+                t, sd = a[4], np.hypot(a[0][0], a[0][2]) + max(a[1], a[2])
+            elif kind == 'box':
+                t, sd = a[0][1] + a[1][1], np.hypot(a[0][0], a[0][2]) + np.hypot(a[1][0], a[1][2])
+            else:
+                t = max(a[0][1], a[1][1]) + a[2]
+                sd = max(np.hypot(a[0][0], a[0][2]), np.hypot(a[1][0], a[1][2])) + a[2]
+            top, side = max(top, t), max(side, sd)
         return top, side
 
     def sphere(self, m, c, r):
@@ -190,6 +203,13 @@ RIM = _norm(np.array([0.3, 0.4, -1.0]))
 
 
 def render(model, angle, rim_col=np.array([0.55, 0.75, 1.0])):
+    # misses carry infinite distances through the solid tests; they are
+    # masked out afterwards, so their overflow is of no interest
+    with np.errstate(all='ignore'):
+        return _render(model, angle, rim_col)
+
+
+def _render(model, angle, rim_col):
     w, h = FW * SS, FH * SS
     us = (np.arange(w) + 0.5) / SS - FW / 2.0
     vs = (GROUND_ROW - (np.arange(h) + 0.5) / SS)
@@ -296,7 +316,7 @@ def build(spec):
     pixels high and fits the frame; returns (model, shadow radius)."""
     md, _ = build_at(spec, 1.0)
     top, side = md.extent()
-    f = min(spec['h'] / top, 62.0 / side)
+    f = min(spec['h'] / top, 64.0 / side)
     return build_at(spec, f)
 
 
@@ -503,7 +523,7 @@ DESIGNS = {
                 second='#404850', light='#ffe080', light2='#ff8040', antennae=3, hr=0.85),
     '403': dict(h=112, w=0.36, body='box', hb=0.36, drive='tripod', head='box', main='#d8a030',
                 second='#404040', light='#ffb020', arms='tools', hr=0.5),
-    '441': dict(h=116, w=0.36, body='barrel', hb=0.36, drive='tracks', head='turret', main='#8090a0',
+    '441': dict(h=116, w=0.36, body='barrel', hb=0.48, drive='tracks', head='turret', main='#8090a0',
                 second='#e06020', light='#ff8040', arms='tools'),
     '476': dict(h=118, w=0.33, body='cyl', hb=0.38, drive='tripod', head='dome', main='#a0b070',
                 second='#505a40', light='#d0ff60', dome='#708040', arms='long', antennae=1),
@@ -511,21 +531,21 @@ DESIGNS = {
                 second='#30405a', light='#70d0ff', arms='long', hr=0.75),
     '552': dict(h=132, w=0.31, body='chest', hb=0.34, drive='legs', head='sphere', main='#c8c0b0',
                 second='#804030', light='#ffa070', arms='long', hr=0.8),
-    '608': dict(h=142, w=0.30, body='invcone', hb=0.40, drive='grav', head='visor', main='#5a6a78',
+    '608': dict(h=142, w=0.30, body='invcone', hb=0.5, drive='grav', head='visor', main='#5a6a78',
                 second='#c8d0d8', light='#ff4040', arms='guns', hr=0.75, antennae=2),
-    '646': dict(h=146, w=0.28, body='cyl', hb=0.36, drive='tripod', head='turret', main='#404a40',
+    '646': dict(h=146, w=0.28, body='cyl', hb=0.5, drive='tripod', head='turret', main='#404a40',
                 second='#a0b080', light='#ff5030', arms='guns', bands=[0.25, 0.5, 0.75]),
-    '721': dict(h=150, w=0.30, body='box', hb=0.34, drive='tracks', head='turret', main='#6a5a48',
-                second='#b08850', light='#ff3020', arms='heavy', light2='#ff6020'),
+    '721': dict(h=150, w=0.27, body='chest', hb=0.56, drive='tracks', head='turret', main='#6a5a48',
+                second='#b08850', light='#ff3020', arms='heavy', light2='#ff6020', hr=0.8),
     '758': dict(h=154, w=0.28, body='chest', hb=0.34, drive='legs', head='visor', main='#506070',
                 second='#d04030', light='#ff4030', arms='guns', hr=0.7, shoulder=1.6),
-    '804': dict(h=160, w=0.30, body='chest', hb=0.36, drive='legs', head='box', main='#283848',
+    '804': dict(h=160, w=0.30, body='chest', hb=0.46, drive='legs', head='box', main='#283848',
                 second='#e0c040', light='#ffe040', arms='heavy', hr=0.6, shoulder=1.8),
-    '833': dict(h=162, w=0.32, body='barrel', hb=0.36, drive='tracks', head='visor', main='#30303a',
+    '833': dict(h=162, w=0.32, body='barrel', hb=0.52, drive='tracks', head='visor', main='#30303a',
                 second='#c02828', light='#ff2020', arms='heavy', bands=[0.15, 0.5, 0.85]),
     '915': dict(h=168, w=0.29, body='chest', hb=0.36, drive='legs', head='crown', main='#503a70',
                 second='#d0a040', light='#e080ff', arms='heavy', hr=0.75, spikes=3, shoulder=1.8),
-    '962': dict(h=172, w=0.30, body='chest', hb=0.37, drive='grav', head='crown', main='#2a1e26',
+    '962': dict(h=172, w=0.30, body='chest', hb=0.46, drive='grav', head='crown', main='#2a1e26',
                 second='#c89030', light='#ff3050', arms='heavy', hr=0.8, spikes=5, shoulder=2.0,
                 dome='#5a1020', light2='#ffa040'),
 }

@@ -102,9 +102,16 @@ def ship(w, h, lit=True, seed=5):
     mask = np.asarray(img, dtype=np.float64) / 255.0
     mask = downsample(mask, S)
     y, x = np.mgrid[0:h, 0:w].astype(float)
-    # shading: lit from the upper left, plates and panel lines
-    v = (y - cy / S) / (h * 0.25)
-    tone = clamp01(0.95 - 0.55 * v) * (0.85 + 0.15 * noise_img(w, h, 12, seed + 3, 2))
+    # shading: a long rounded hull lit from above, darker underneath
+    inside = mask > 0.5
+    has = inside.any(axis=0)
+    top = np.where(has, inside.argmax(axis=0), 0)
+    bot = np.where(has, h - 1 - inside[::-1].argmax(axis=0), 1)
+    v = clamp01((y - top[None, :]) / np.maximum(bot - top, 1)[None, :])
+    tone = 0.42 + 0.75 * np.exp(-((v - 0.25) / 0.2) ** 2) + 0.25 * (1 - v) - 0.2 * v * v
+    tone *= (0.88 + 0.12 * noise_img(w, h, 12, seed + 3, 2))
+    edge = clamp01((1.0 - gaussian_blur(mask, 1.0)) * 2.5) * mask
+    tone *= 1.0 - 0.6 * edge
     base = hexrgb('#9aa8b8')
     col = base * tone[..., None]
     panels = ((x % 37) < 1.0) | ((y % 11) < 1.0)
@@ -305,8 +312,8 @@ def console_bg(kind):
         col = col + (floor_glow * inside * 0.25)[..., None] * hexrgb('#40b0ff')
     # status lamps and screws along the bottom
     for k in range(6):
-        lx = 200 + k * 44
-        lamp = circle_sd(x, y, lx, 478 - 10, 3.5)
+        lx = 34 + k * 20
+        lamp = circle_sd(x, y, lx, 458, 3.5)
         lc = hexrgb(['#40ff80', '#40ff80', '#ffd040', '#40c0ff', '#40ff80', '#ff5040'][k])
         col = over(col, lc * np.ones(col.shape), coverage(lamp))
     for sx in (14, 626):
@@ -343,10 +350,14 @@ def icon_shape(kind, x, y):
         inner2 = box_sd(x, y, -1, 3, 25, 6, 0.5)
         dot = circle_sd(x, y, 12, -8, 4)
         return np.maximum(np.maximum(outer, np.maximum(inner1, inner2)), dot)
-    # ship map: a ship's side view with decks
-    hull = np.minimum(14 - np.abs(y) * 1.0 - np.maximum(0, x - 12) * 0.9, 30 - np.abs(x))
-    decks = -np.maximum(box_sd(x, y, -24, -6, 18, -4, 0.5), box_sd(x, y, -24, 4, 18, 6, 0.5))
-    return np.minimum(hull, decks)
+    # ship map: a ship's side view with lit decks
+    hull = np.minimum(np.minimum(11.0 - np.abs(y - 2), 30.0 - np.abs(x)),
+                      (30.0 - x) * 0.55 + 11.0 - np.abs(y - 2) * 1.6)
+    tower = box_sd(x, y, 0, -14, 16, -6, 2)
+    fin = np.minimum(np.minimum(-x - 16, x + 30), np.minimum(y + 16, -y - 6 + (x + 30) * 0.6))
+    body = np.maximum(np.maximum(hull, tower), fin)
+    decks = -np.maximum(box_sd(x, y, -22, -3, 20, -1, 0.5), box_sd(x, y, -22, 4, 16, 6, 0.5))
+    return np.minimum(body, decks)
 
 
 def console_fg():
@@ -437,12 +448,13 @@ def credits_picture(portrait_frames, floor):
     fl = np.asarray(floor, dtype=np.float64)[..., :3] / 255.0
     x, y = grid(SH, SW)
     tiled = np.tile(fl, (SH // 64 + 1, SW // 64 + 1, 1))[:SH, :SW]
-    horizon = 300
+    horizon = 392
     col = np.where((y > horizon)[..., None], tiled * (0.5 + 0.5 * clamp01((y - horizon) / 180))[..., None], col)
     col = np.where((np.abs(y - horizon) < 3)[..., None], hexrgb('#9aa8b8'), col)
     img = to_image(col).convert('RGBA')
     for i, fr in enumerate(portrait_frames):
-        img.alpha_composite(fr, (16 + i * 76, horizon - 160 + (i % 2) * 16))
+        small = fr.resize((99, 135), Image.LANCZOS)
+        img.alpha_composite(small, (6 + i * 78, horizon - 122 + (i % 2) * 10))
     return img.convert('RGB')
 
 

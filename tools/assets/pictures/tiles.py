@@ -354,21 +354,18 @@ def console_obj(deck):
     return o
 
 
-def screen_halo(deck, o):
-    m = o.e.sum(axis=2)
-    from lib import gaussian_blur
-    return gaussian_blur(np.dstack([m] * 3), 2.5) * deck.th['screen'] * 0.10
+def screen_halo(deck):
+    """Light the screen throws on the floor in front of a left console."""
+    x, y = grid(T, T)
+    fall = np.exp(-(((x - 29.0) / 9.0) ** 2)) * (x > 27) * np.exp(-(((y - 32.0) / 20.0) ** 4))
+    return fall[..., None] * deck.th['screen'] * 0.22
 
 
 def draw_console(deck, code):
     o = console_obj(deck)
-    if code == 24:
-        o = o.transformed(flip_lr)
-    elif code == 25:
-        o = o.transformed(transpose)
-    elif code == 26:
-        o = o.transformed(lambda a: flip_ud(transpose(a)))
-    return o.render(deck, deck.floor())
+    halo = screen_halo(deck)
+    f = {23: lambda a: a, 24: flip_lr, 25: transpose, 26: lambda a: flip_ud(transpose(a))}[code]
+    return o.transformed(f).render(deck, deck.floor(), extra_glow=f(halo))
 
 
 # ---------------------------------------------------------------- lift, void, refresh, alert
@@ -393,10 +390,10 @@ def draw_lift(deck):
         o.e += (clamp01(1.2 - d / 1.4))[..., None] * deck.accent * 1.2
     # up and down chevrons in the middle
     for sgn in (-1, 1):
-        cy = 32 + sgn * 7
-        tip = cy + sgn * -5
-        d = np.abs(y - (tip + sgn * np.abs(x - 32) * 0.75)) - 1.3
-        chev = clamp01(0.5 - d) * (np.abs(x - 32) < 7)
+        cy = 32 + sgn * 8
+        tip = cy + sgn * 3
+        d = np.abs(y - (tip - sgn * np.abs(x - 32) * 0.75)) - 1.3
+        chev = clamp01(0.5 - d) * (np.abs(x - 32) < 6.5)
         o.e += chev[..., None] * deck.accent * 1.1
     halo = np.exp(-((r - 26) / 3.0) ** 2) * (r < 31) * 0.10
     return o.render(deck, deck.floor(), extra_glow=halo[..., None] * deck.accent)

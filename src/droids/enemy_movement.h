@@ -1,0 +1,29 @@
+// The droids' life on their deck: placement on distinct waypoints, healing,
+// animation, walking the waypoint graph, and stepping back from each other.
+#ifndef CORVANE_DROIDS_ENEMY_MOVEMENT_H
+#define CORVANE_DROIDS_ENEMY_MOVEMENT_H
+
+#include "data/ruleset.h"
+
+// The droid table slots in use: DroidCount, kept within the table.
+int EnemySlotsInUse(void);
+// The ruleset entry of a droid type; a type outside the table reads the nearest
+// entry at its end, so no data value can index past Druidmap.
+const DruidSpec &DroidSpecOf(int type);
+
+// 1 when no live droid is left on the current deck (or it is marked cleared).
+int IsDeckCleared(void);
+
+// Puts the droids of CurLevel on distinct random waypoints; those beyond the
+// number of waypoints leave play.
+void PlaceEnemiesOnWaypoints(void);
+// The droid step of a frame: heal, animate, walk, and let hostile droids attack.
+void MoveAllEnemies(void);
+void HealEnemies(void);
+void AdvanceEnemyPhases(void);
+void MoveOneEnemy(int i);
+void CheckDroidDroidContacts(int i);
+void MoveThisRobotThowardsHisWaypoint(int i);
+void PickNextWaypoint(int i);
+
+#endif

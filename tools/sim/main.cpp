@@ -1,0 +1,336 @@
+// corvane-sim: plays missions headless with a scripted Influencer for a given
+// stretch of simulated time, on the virtual clock and without a window, and
+// prints what happened: shots, bullets ended, droids destroyed, decks cleared,
+// the Influencer's energy. A mission that ends (victory or defeat) starts
+// again, as in the game. Data is looked up like the game's: "../map/" first,
+// then "./map/". Exits 1 when a position or an energy stops being a number.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/debug_log.h"
+#include "core/frame_clock.h"
+#include "core/game_loop.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/settings.h"
+#include "data/mission.h"
+#include "data/ruleset.h"
+#include "droids/enemies.h"
+#include "droids/enemy_movement.h"
+#include "influencer/influencer.h"
+#include "influencer/movement.h"
+#include "render/themes.h"
+#include "sound/sound.h"
+#include "weapons/bullets_blasts.h"
+#include "world/map_queries.h"
+#include "world/ship.h"
+
+static const char *const USAGE =
+    "Usage: corvane-sim [--minutes M] [--frame-ms N | --frame-ms MIN-MAX] [--player still|wander|hunt]\n"
+    "                   [--seed S] [--invincible] [--report-seconds R] [--debug L] [MISSION]\n"
+    "Plays MISSION (default Velmora.mission) headless for M simulated minutes (default 5)\n"
+    "with frames of N ms (default 20; a range draws each frame's length), the Influencer\n"
+    "scripted: still, wandering, or hunting (the default): wandering mostly towards the\n"
+    "nearest droid, shooting at the nearest visible one, and taking a lift to a deck with\n"
+    "droids once its own deck is clear.\n";
+
+enum { PLAYER_STILL, PLAYER_WANDER, PLAYER_HUNT };
+
+struct Totals {
+  long frames;
+  long influencer_shots;
+  long droid_shots;
+  long bullets_ended;
+  long droids_destroyed;
+  long decks_cleared;
+  long victories;
+  long lift_rides;
+  long defeats;
+  long fallbacks_outside;  // frames the Influencer spent outside its deck's grid
+  float lowest_energy;
+  int highest_alert;
+};
+
+static Totals totals;
+
+// What mission start does for play besides reading the files: timers, empty
+// bullet and blast tables, active decks, the history, the droids on their
+// waypoints and the Influencer in its own body.
+static void StartMission(const char *mission) {
+  InBlastSoundTimer = 2.0f;
+  RefreshSoundTimer = 2.0f;
+  DeathCount = 0;
+  DoorTimer = 0;
+  DeleteAllBullets();
+  ClearAllBlasts();
+  free(LoadMission(mission));
+  for (int i = 0; i < curShip.level_count; i++) curShip.levels[i]->empty = 0;
+  ResetPositionHistory();
+  Level *start = CurLevel;
+  for (int i = 0; i < curShip.level_count; i++) {
+    CurLevel = curShip.levels[i];
+    PlaceEnemiesOnWaypoints();
+  }
+  CurLevel = start;
+  Me.speed.x = Me.speed.y = 0;
+  Me.type = 0;
+  Me.status = STATUS_MOBILE;
+  Me.energy = Me.health = Druidmap[0].max_energy;
+  Me.timer = 0;
+  Me.phase = 0;
+  GameOver = 0;
+}
+
+static int LiveDroids(int deck) {
+  int alive = 0;
+  for (int i = 0; i < EnemySlotsInUse(); i++)
+    if ((deck < 0 || AllEnemys[i].deck == deck) && AllEnemys[i].status != STATUS_TERMINATED &&
+        AllEnemys[i].status != STATUS_OUT)
+      alive++;
+  return alive;
+}
+
+static int DestroyedDroids(void) {
+  int destroyed = 0;
+  for (int i = 0; i < EnemySlotsInUse(); i++) destroyed += AllEnemys[i].status == STATUS_TERMINATED;
+  return destroyed;
+}
+
+static int ClearedDecks(void) {
+  int cleared = 0;
+  for (int i = 0; i < curShip.level_count; i++) cleared += curShip.levels[i]->empty != 0;
+  return cleared;
+}
+
+static int LiveBullets(void) {
+  int live = 0;
+  for (const Bullet &b : AllBullets) live += b.type != STATUS_OUT;
+  return live;
+}
+
+// The nearest live droid of the deck, only a visible one within 8 tiles if asked.
+static int NearestDroid(int visible_only) {
+  int best = -1;
+  float best_distance = visible_only ? 8.0f : 1e9f;
+  for (int i = 0; i < EnemySlotsInUse(); i++) {
+    const Enemy &e = AllEnemys[i];
+    if (e.deck != CurLevel->number || e.status == STATUS_TERMINATED || e.status == STATUS_OUT) continue;
+    float d = hypotf(e.pos.x - Me.pos.x, e.pos.y - Me.pos.y);
+    if (d < best_distance && (!visible_only || IsVisible(e.pos))) {
+      best = i;
+      best_distance = d;
+    }
+  }
+  return best;
+}
+
+// The scripted player: a direction held for a while (with "hunt" mostly towards
+// the nearest droid), and with "hunt" the pointer aimed at the nearest visible
+// droid with its button down.
+static void ScriptPlayer(int player, float seconds) {
+  static const char *const moves[9] = {"", "w", "s", "a", "d", "wa", "wd", "sa", "sd"};
+  static char chosen[3] = "";
+  static float next_change = 0;
+  const char keys[4] = {'w', 'a', 's', 'd'};
+  for (char k : keys) SetKeyState(k, 0);
+  SetMouseButtons(0, 0);
+  input_axis.x = input_axis.y = 0;
+  if (player == PLAYER_STILL) return;
+
+  if (seconds >= next_change) {
+    snprintf(chosen, sizeof chosen, "%s", moves[RandomUpTo(8)]);
+    int prey = player == PLAYER_HUNT && RandomUpTo(9) < 6 ? NearestDroid(0) : -1;
+    if (prey >= 0) {
+      // Towards a distant droid, away from a near one: ramming costs energy.
+      float dx = AllEnemys[prey].pos.x - Me.pos.x, dy = AllEnemys[prey].pos.y - Me.pos.y;
+      if (hypotf(dx, dy) < 3) {
+        dx = -dx * 2;
+        dy = -dy * 2;
+      }
+      int n = 0;
+      if (dy < -1) chosen[n++] = 'w';
+      if (dy > 1) chosen[n++] = 's';
+      if (dx < -1) chosen[n++] = 'a';
+      if (dx > 1) chosen[n++] = 'd';
+      chosen[n] = '\0';
+    }
+    next_change = seconds + 0.5f + RandomUpTo(20) * 0.1f;
+  }
+  for (const char *k = chosen; *k; k++) SetKeyState(*k, 1);
+  if (player != PLAYER_HUNT) return;
+
+  int best = NearestDroid(1);
+  if (best < 0) return;
+  SetMouseButtons(1, 0);
+  input_axis.x = (int)((AllEnemys[best].pos.x - Me.pos.x) * 64);
+  input_axis.y = (int)((AllEnemys[best].pos.y - Me.pos.y) * 64);
+}
+
+// Once its deck is clear the player takes a lift to a deck that still has
+// droids, arriving on that deck's lift stop; the ride itself, a screen, is
+// skipped, but its clearing of the bullet and blast tables is done.
+static int RideToNextDeck(void) {
+  if (!CurLevel->empty) return 0;
+  for (int label = 0; label <= curShip.lift_count && label < SHIP_MAX_LIFTS; label++) {
+    const Lift &stop = curShip.lifts[label];
+    if (stop.deck == CurLevel->number || stop.x == 99 || LiveDroids(stop.deck) == 0) continue;
+    for (int i = 0; i < curShip.level_count; i++) {
+      if (curShip.levels[i]->number != stop.deck) continue;
+      DeleteAllBullets();
+      ClearAllBlasts();
+      CurLevel = curShip.levels[i];
+      Me.pos.x = (float)stop.x;
+      Me.pos.y = (float)stop.y;
+      Me.speed.x = Me.speed.y = 0;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// Every number the frame produced must still be a number.
+static int CheckNumbers(void) {
+  int bad = 0;
+  if (!std::isfinite(Me.pos.x) || !std::isfinite(Me.pos.y) || !std::isfinite(Me.energy) ||
+      !std::isfinite(Me.speed.x) || !std::isfinite(Me.speed.y))
+    bad = printf("ERROR: the Influencer's position, speed or energy is not a number\n");
+  for (int i = 0; i < EnemySlotsInUse(); i++) {
+    const Enemy &e = AllEnemys[i];
+    if (!std::isfinite(e.pos.x) || !std::isfinite(e.pos.y) || !std::isfinite(e.energy) || !std::isfinite(e.phase))
+      bad = printf("ERROR: droid %d has a position, energy or phase that is not a number\n", i);
+  }
+  for (int n = 0; n < MAX_BULLETS; n++) {
+    const Bullet &b = AllBullets[n];
+    if (b.type != STATUS_OUT && (!std::isfinite(b.pos.x) || !std::isfinite(b.pos.y)))
+      bad = printf("ERROR: bullet %d is nowhere\n", n);
+  }
+  return bad == 0;
+}
+
+static void Report(float seconds) {
+  printf("t=%7.1fs deck %d energy %6.1f/%5.1f droids %3d/%3d shots %5ld/%5ld ended %5ld destroyed %4ld "
+         "decks cleared %ld score %.0f alert %d\n",
+         seconds, CurLevel->number, Me.energy, Me.health, LiveDroids(-1), EnemySlotsInUse(),
+         totals.influencer_shots, totals.droid_shots, totals.bullets_ended, totals.droids_destroyed,
+         totals.decks_cleared, Score, AlertLevel);
+}
+
+int main(int argc, char **argv) {
+  float minutes = 5;
+  int frame_min = 20, frame_max = 20;
+  int player = PLAYER_HUNT;
+  unsigned seed = 1;
+  float report_seconds = 30;
+  const char *mission = "Velmora.mission";
+  debug_level = 0;
+  for (int a = 1; a < argc; a++) {
+    const char *arg = argv[a];
+    const char *value = a + 1 < argc ? argv[a + 1] : nullptr;
+    if (strcmp(arg, "--minutes") == 0 && value) {
+      minutes = (float)atof(value);
+      a++;
+    } else if (strcmp(arg, "--frame-ms") == 0 && value) {
+      if (sscanf(value, "%d-%d", &frame_min, &frame_max) < 2) frame_max = frame_min;
+      a++;
+    } else if (strcmp(arg, "--player") == 0 && value) {
+      player = strcmp(value, "still") == 0 ? PLAYER_STILL : strcmp(value, "wander") == 0 ? PLAYER_WANDER : PLAYER_HUNT;
+      a++;
+    } else if (strcmp(arg, "--seed") == 0 && value) {
+      seed = (unsigned)strtoul(value, nullptr, 10);
+      a++;
+    } else if (strcmp(arg, "--report-seconds") == 0 && value) {
+      report_seconds = (float)atof(value);
+      a++;
+    } else if (strcmp(arg, "--debug") == 0 && value) {
+      debug_level = atoi(value);
+      a++;
+    } else if (strcmp(arg, "--invincible") == 0) {
+      InvincibleMode = 1;
+    } else if (arg[0] != '-') {
+      mission = arg;
+    } else {
+      fputs(USAGE, strcmp(arg, "--help") == 0 ? stdout : stderr);
+      return strcmp(arg, "--help") == 0 ? 0 : 2;
+    }
+  }
+  if (frame_min < 0 || frame_max < frame_min || frame_max > 10000 || !(minutes > 0) || !(report_seconds > 0)) {
+    fputs(USAGE, stderr);
+    return 2;
+  }
+
+  srand(seed);
+  sound_on = 0;
+  SetDefaultSettings();
+  GameConfig.Droid_Talk = 1;
+
+  StartMission(mission);
+  // The theme gives the blasts and bullets their number of pictures.
+  ScanThemes();
+  LoadThemeConfigurationFile();
+  printf("Mission %s: %d decks, %d droids; start on deck %d at (%.0f, %.0f); player %s, frames %d-%d ms\n", mission,
+         curShip.level_count, DroidCount, CurLevel->number, Me.pos.x, Me.pos.y,
+         player == PLAYER_STILL ? "still" : player == PLAYER_WANDER ? "wander" : "hunt", frame_min, frame_max);
+
+  totals.lowest_energy = Me.energy;
+  StartHeadlessRun((uint32_t)frame_min);
+  long elapsed_ms = 0;
+  double elapsed = 0, next_report = report_seconds, end = minutes * 60.0;
+  while (elapsed < end) {
+    ScriptPlayer(player, (float)elapsed);
+    int bullets_before = LiveBullets();
+    int destroyed_before = DestroyedDroids();
+    int cleared_before = ClearedDecks();
+    int ms = frame_min + (frame_max > frame_min ? RandomUpTo(frame_max - frame_min) : 0);
+    RunHeadlessFrame((uint32_t)ms);
+    elapsed_ms += ms;
+    elapsed = elapsed_ms / 1000.0;
+    totals.frames++;
+
+    int fresh = 0;
+    for (const Bullet &b : AllBullets) {
+      if (b.type == STATUS_OUT || b.frames != 0) continue;
+      fresh++;
+      if (b.from_influencer)
+        totals.influencer_shots++;
+      else
+        totals.droid_shots++;
+    }
+    totals.bullets_ended += bullets_before + fresh - LiveBullets();
+    totals.droids_destroyed += DestroyedDroids() - destroyed_before;
+    totals.decks_cleared += ClearedDecks() - cleared_before;
+    if (Me.energy < totals.lowest_energy) totals.lowest_energy = Me.energy;
+    if (AlertLevel > totals.highest_alert) totals.highest_alert = AlertLevel;
+    if (TileAt(CurLevel, Me.pos.x, Me.pos.y) == TILE_VOID) totals.fallbacks_outside++;
+    if (!CheckNumbers()) return 1;
+
+    if (elapsed >= next_report) {
+      Report((float)elapsed);
+      next_report += report_seconds;
+    }
+    if (player == PLAYER_HUNT && !GameOver && RideToNextDeck()) {
+      totals.lift_rides++;
+      printf("t=%7.1fs deck cleared; the Influencer rides to deck %d\n", elapsed, CurLevel->number);
+    }
+    if (GameOver) {
+      int won = Me.status != STATUS_TERMINATED;
+      if (won)
+        totals.victories++;
+      else
+        totals.defeats++;
+      printf("t=%7.1fs mission ends in %s, score %.0f; the next mission starts\n", elapsed, won ? "victory" : "defeat",
+             Score);
+      StartMission(mission);
+    }
+  }
+  Report((float)elapsed);
+  printf("Summary: %.1f simulated minutes in %ld frames; Influencer shots %ld, droid shots %ld, bullets ended %ld, "
+         "droids destroyed %ld, decks cleared %ld, lift rides %ld, victories %ld, defeats %ld, lowest energy %.1f, "
+         "highest alert %d, frames outside the deck %ld\n",
+         elapsed / 60.0, totals.frames, totals.influencer_shots, totals.droid_shots, totals.bullets_ended,
+         totals.droids_destroyed, totals.decks_cleared, totals.lift_rides, totals.victories, totals.defeats, totals.lowest_energy,
+         totals.highest_alert, totals.fallbacks_outside);
+  StopHeadlessRun();
+  return 0;
+}
