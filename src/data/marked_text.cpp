@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/debug_log.h"
@@ -130,7 +131,9 @@ char *ReadAndMallocAndTerminateFile(const char *path, const char *end_marker) {
   DebugLog(1, "%sAdding a 0 at the end of read data....", SIG);
 
   char *end = strstr(text, end_marker);
-  if (end == nullptr)
+  if (end == nullptr) {
+    // Released first, so that a refusal a test hook returns from leaves nothing behind.
+    free(text);
     FatalDataProblem(READ_FILE_FUNCTION,
                      "Corvane was unable to find the string, that should terminate the given\n"
                      "file within this file.\n\n"
@@ -140,6 +143,7 @@ char *ReadAndMallocAndTerminateFile(const char *path, const char *end_marker) {
                      "The file that is concerned is: %s\n"
                      "The string, that could not be located was: %s",
                      path, end_marker);
+  }
   *end = '\0';
   DebugLog(1, "%sThe content of the read file: \n%s", SIG, text);
   return text;

@@ -100,8 +100,15 @@ static void ChooseStartPoint(const char *text) {
   DebugLog(1, "\nFinal starting position: Level=%d XPos=%d YPos=%d.", d, x, y);
 }
 
+// The text being read. A data error normally ends the program; where a test
+// hook returns instead, the next read releases what the refused one left.
+static char *mission_text = nullptr;
+
 char *LoadMission(const char *name) {
+  free(mission_text);
+  mission_text = nullptr;
   char *text = ReadAndMallocAndTerminateFile(find_file(name, "map/", PLAIN_DIR, CRITICAL), MISSION_END);
+  mission_text = text;
   char file_name[MISSION_FILE_NAME_SIZE];
 
   ReadName(text, "Physics ('game.dat') file to use for this mission: ", file_name, sizeof file_name);
@@ -139,6 +146,7 @@ char *LoadMission(const char *name) {
                                             "** End of End Title Text Section **");
 
   ChooseStartPoint(text);
+  mission_text = nullptr;  // the caller's now
   return text;
 }
 

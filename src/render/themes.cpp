@@ -158,9 +158,16 @@ static void ReadPhases(const char *p, const char *label, int *phases, const char
   *phases = value;
 }
 
+// The text being read. A data error normally ends the program; where a test
+// hook returns instead, the next read releases what the refused one left.
+static char *theme_text = nullptr;
+
 void LoadThemeConfigurationFile(void) {
+  free(theme_text);
+  theme_text = nullptr;
   char *text = ReadAndMallocAndTerminateFile(find_file("config.theme", "graphics/", THEME_DIR, CRITICAL),
                                              "**** End of theme data section ****");
+  theme_text = text;
   LocateStringInData(text, "*** End of themes bullet data section ***");
   LocateStringInData(text, "*** End of themes blast data section ***");
   LocateStringInData(text, "*** End of themes digit data section ***");
@@ -189,4 +196,5 @@ void LoadThemeConfigurationFile(void) {
   ReadValueFromString(text, "Third digit y :", "%hd", &ThirdDigitRect.y);
 
   free(text);
+  theme_text = nullptr;
 }
