@@ -352,6 +352,9 @@ def check_fresh():
                  not filecmp.cmp(os.path.join(scratch, rel), os.path.join(ROOT, rel), shallow=False)]
     for rel in stale:
         print("make_ship: %s differs from a fresh build" % rel, file=sys.stderr)
+    if stale:
+        print("make_ship: run tools/data/build and commit what it writes (a changed tile sheet\n"
+              "redraws the previews)", file=sys.stderr)
     if not stale:
         print("make_ship: all %d generated files match a fresh build" % len(written))
     return 1 if stale else 0
