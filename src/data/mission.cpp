@@ -13,7 +13,10 @@
 #include "data/ruleset.h"
 // Reading a mission sets the decks, the droid table and the Influencer.
 #include "droids/enemies.h"
+#include "droids/enemy_movement.h"
 #include "influencer/influencer.h"
+#include "influencer/movement.h"
+#include "weapons/bullets_blasts.h"
 #include "world/crew.h"
 #include "world/lifts.h"
 #include "world/map_queries.h"
@@ -155,16 +158,30 @@ void InitNewMission(const char *name) {
   DebugLog(2, "\nA new mission is being initialized from file %s.\n", name);
   HoldFrameDuration();
 
+  InBlastSoundTimer = 2.0f;
+  RefreshSoundTimer = 2.0f;
   DeathCount = 0;
   DoorTimer = 0;
+
+  DeleteAllBullets();
+  DebugLog(2, "\nvoid InitNewMission( ... ): All bullets have been deleted...");
+  ClearAllBlasts();
+  DebugLog(2, "\nvoid InitNewMission( ... ): All blasts have been deleted...");
 
   char *text = LoadMission(name);
   Level *start = CurLevel;
 
   for (int i = 0; i < curShip.level_count; i++) curShip.levels[i]->empty = 0;
   DebugLog(2, "\nvoid InitNewMission( ... ): All levels have been set to 'active'...");
+  ResetPositionHistory();
 
   ChangeMusic(start->music);
+
+  // Every deck gets its droids on its own waypoints.
+  for (int i = 0; i < curShip.level_count; i++) {
+    CurLevel = curShip.levels[i];
+    PlaceEnemiesOnWaypoints();
+  }
 
   CurLevel = start;
   Me.speed.x = 0;

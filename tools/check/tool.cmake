@@ -4,3 +4,4 @@ file(GLOB CORVANE_CHECK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/chec
 add_executable(corvane-check ${CORVANE_CHECK_SOURCES})
 target_link_libraries(corvane-check PRIVATE corvane_game)
 set_target_properties(corvane-check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+list(APPEND CORVANE_TOOL_TARGETS corvane-check)

@@ -55,31 +55,9 @@ struct Totals {
 
 static Totals totals;
 
-// What mission start does for play besides reading the files: timers, empty
-// bullet and blast tables, active decks, the history, the droids on their
-// waypoints and the Influencer in its own body.
+// The game's own mission start, without its screens.
 static void StartMission(const char *mission) {
-  InBlastSoundTimer = 2.0f;
-  RefreshSoundTimer = 2.0f;
-  DeathCount = 0;
-  DoorTimer = 0;
-  DeleteAllBullets();
-  ClearAllBlasts();
-  free(LoadMission(mission));
-  for (int i = 0; i < curShip.level_count; i++) curShip.levels[i]->empty = 0;
-  ResetPositionHistory();
-  Level *start = CurLevel;
-  for (int i = 0; i < curShip.level_count; i++) {
-    CurLevel = curShip.levels[i];
-    PlaceEnemiesOnWaypoints();
-  }
-  CurLevel = start;
-  Me.speed.x = Me.speed.y = 0;
-  Me.type = 0;
-  Me.status = STATUS_MOBILE;
-  Me.energy = Me.health = Druidmap[0].max_energy;
-  Me.timer = 0;
-  Me.phase = 0;
+  InitNewMission(mission);
   GameOver = 0;
 }
 

@@ -3,3 +3,4 @@
 add_executable(corvane-sim ${CMAKE_SOURCE_DIR}/tools/sim/main.cpp)
 target_link_libraries(corvane-sim PRIVATE corvane_game)
 set_target_properties(corvane-sim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+list(APPEND CORVANE_TOOL_TARGETS corvane-sim)
