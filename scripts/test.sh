@@ -12,15 +12,15 @@ sh "$ROOT/scripts/setup.sh" g++ make cmake pkg-config \
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 echo "== unit tests"
-cmake -S "$ROOT" -B "$ROOT/build" >/dev/null
+cmake -S "$ROOT" -B "$ROOT/build" -DCORVANE_TESTS=ON >/dev/null
 cmake --build "$ROOT/build" -j"$JOBS"
-(cd "$ROOT/build" && ctest --output-on-failure -j"$JOBS")
+(cd "$ROOT/build" && ctest --output-on-failure --no-tests=error -j"$JOBS")
 
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S "$ROOT" -B "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON >/dev/null
+cmake -S "$ROOT" -B "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON >/dev/null
 cmake --build "$ROOT/build-sanitize" -j"$JOBS"
 (cd "$ROOT/build-sanitize" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j"$JOBS")
+  ctest --output-on-failure --no-tests=error -j"$JOBS")
 
 if ls "$ROOT"/tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   echo "== fuzz targets, ${FUZZ_SECONDS:-15} s each"
