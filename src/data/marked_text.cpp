@@ -149,6 +149,13 @@ char *ReadAndMallocAndTerminateFile(const char *path, const char *end_marker) {
   return text;
 }
 
+char *ReadHeldDataFile(const char *path, const char *end_marker, char **held) {
+  free(*held);
+  *held = nullptr;
+  *held = ReadAndMallocAndTerminateFile(path, end_marker);
+  return *held;
+}
+
 char *LocateStringInData(const char *p, const char *marker) {
   const char *hit = strstr(p, marker);
   if (hit == nullptr)

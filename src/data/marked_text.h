@@ -23,6 +23,12 @@ char *find_file(const char *name, const char *folder, int theme_switch, int mode
 // The whole file as a new zero-terminated buffer, cut right before the first end marker.
 char *ReadAndMallocAndTerminateFile(const char *path, const char *end_marker);
 
+// As ReadAndMallocAndTerminateFile, keeping the text in *held as well until
+// the reader lets go of it (sets *held to none). A data error ends the program;
+// where a test's shutdown hook returns instead, the refused read's text stays
+// in *held and the next read through the same slot releases it.
+char *ReadHeldDataFile(const char *path, const char *end_marker, char **held);
+
 // The first occurrence of marker in the text from p; fatal when missing.
 char *LocateStringInData(const char *p, const char *marker);
 

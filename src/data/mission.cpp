@@ -108,10 +108,7 @@ static void ChooseStartPoint(const char *text) {
 static char *mission_text = nullptr;
 
 char *LoadMission(const char *name) {
-  free(mission_text);
-  mission_text = nullptr;
-  char *text = ReadAndMallocAndTerminateFile(find_file(name, "map/", PLAIN_DIR, CRITICAL), MISSION_END);
-  mission_text = text;
+  char *text = ReadHeldDataFile(find_file(name, "map/", PLAIN_DIR, CRITICAL), MISSION_END, &mission_text);
   char file_name[MISSION_FILE_NAME_SIZE];
 
   ReadName(text, "Physics ('game.dat') file to use for this mission: ", file_name, sizeof file_name);

@@ -224,10 +224,7 @@ static void CheckTypeIndices(void) {
 
 void ReadRulesetFile(const char *path) {
   if (path == nullptr) ShutdownProgram(-1);  // find_file has said why
-  free(reading_text);
-  reading_text = nullptr;
-  char *text = ReadAndMallocAndTerminateFile(path, "*** End of game.dat File ***");
-  reading_text = text;
+  char *text = ReadHeldDataFile(path, "*** End of game.dat File ***", &reading_text);
   Get_General_Game_Constants(text);
   ReadDroidTypes(text);
   Get_Bullet_Data(text);

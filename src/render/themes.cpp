@@ -163,11 +163,8 @@ static void ReadPhases(const char *p, const char *label, int *phases, const char
 static char *theme_text = nullptr;
 
 void LoadThemeConfigurationFile(void) {
-  free(theme_text);
-  theme_text = nullptr;
-  char *text = ReadAndMallocAndTerminateFile(find_file("config.theme", "graphics/", THEME_DIR, CRITICAL),
-                                             "**** End of theme data section ****");
-  theme_text = text;
+  char *text = ReadHeldDataFile(find_file("config.theme", "graphics/", THEME_DIR, CRITICAL),
+                              "**** End of theme data section ****", &theme_text);
   LocateStringInData(text, "*** End of themes bullet data section ***");
   LocateStringInData(text, "*** End of themes blast data section ***");
   LocateStringInData(text, "*** End of themes digit data section ***");

@@ -104,10 +104,7 @@ int ReadCrewFile(const char *path) {
   DroidCount = 0;
   CrewSectionCount = 0;
   if (path == nullptr) ShutdownProgram(-1);  // find_file has said why
-  free(reading_text);
-  reading_text = nullptr;
-  char *text = ReadAndMallocAndTerminateFile(path, "*** End of Droid Data ***");
-  reading_text = text;
+  char *text = ReadHeldDataFile(path, "*** End of Droid Data ***", &reading_text);
 
   for (char *start = strstr(text, SECTION_START); start != nullptr; start = strstr(start, SECTION_START)) {
     DebugLog(2, "\nFound another levels droids description starting point entry!");

@@ -45,10 +45,7 @@ static SDL_Rect ReadRect(const char *p, const char *lx, const char *ly, const ch
 
 int ReadLiftFile(const char *path) {
   if (path == nullptr) ShutdownProgram(-1);  // find_file has said why
-  free(reading_text);
-  reading_text = nullptr;
-  char *text = ReadAndMallocAndTerminateFile(path, "*** End of elevator specification file ***");
-  reading_text = text;
+  char *text = ReadHeldDataFile(path, "*** End of elevator specification file ***", &reading_text);
 
   // Elevator (shaft) rectangles.
   const char *p = LocateStringInData(text, "*** Beginning of elevator rectangles ***");

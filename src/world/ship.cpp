@@ -312,10 +312,7 @@ void CollectSpecialTiles(Level *level) {
 
 int ReadShipFile(const char *path) {
   if (path == nullptr) ShutdownProgram(-1);  // find_file has said why
-  free(reading_text);
-  reading_text = nullptr;
-  char *text = ReadAndMallocAndTerminateFile(path, "*** End of Ship Data ***");
-  reading_text = text;
+  char *text = ReadHeldDataFile(path, "*** End of Ship Data ***", &reading_text);
 
   char *area = ReadAndMalocStringFromData(text, "Area name=\"", "\"");
   snprintf(curShip.area_name, sizeof curShip.area_name, "%s", area);
