@@ -10,14 +10,15 @@
 #include "data/ruleset.h"
 #include "droids/enemies.h"
 #include "influencer/influencer.h"
-#include "temp_tree.h"
+#include "support/temp_tree.h"
+#include "support/test_support.h"
 #include "world/ship.h"
 
 namespace {
 
 const std::string FIXTURE_MAP = CORVANE_FIXTURES "/mission/map";
 
-std::string FixtureMission() { return ReadWholeFile(FIXTURE_MAP + "/Velmora.mission"); }
+std::string FixtureMission() { return ReadTextFile(FIXTURE_MAP + "/Velmora.mission"); }
 
 std::string Replace(std::string text, const std::string &from, const std::string &to) {
   size_t at = text.find(from);
@@ -108,7 +109,7 @@ TEST_F(MissionTest, ThreeStartPointsAreEachChosenAboutAThirdOfTheTime) {
 }
 
 TEST_F(MissionTest, LevelValueIsThePositionInTheShipFileNotTheDeckNumber) {
-  std::string ship = ReadWholeFile(FIXTURE_MAP + "/fixture.ship");
+  std::string ship = ReadTextFile(FIXTURE_MAP + "/fixture.ship");
   tree.Write("map/renumbered.ship", Replace(ship, "Levelnumber: 2", "Levelnumber: 5"));
   Mission(Replace(FixtureMission(), "fixture.ship", "renumbered.ship"));
   free(LoadMission("test.mission"));
@@ -148,7 +149,7 @@ TEST_F(MissionTest, NamesLongerThanTheirBuffersAreRefused) {
   for (int i = 0; i < 4; i++) long_name += std::string(99, (char)('a' + i)) + "/";
   long_name += std::string(94, 's') + ".ship";
   ASSERT_EQ(long_name.size(), 499u);
-  tree.Write("map/" + long_name, ReadWholeFile(FIXTURE_MAP + "/fixture.ship"));
+  tree.Write("map/" + long_name, ReadTextFile(FIXTURE_MAP + "/fixture.ship"));
   Mission(Replace(FixtureMission(), "fixture.ship", long_name));
   free(LoadMission("test.mission"));
   EXPECT_EQ(curShip.level_count, 3);
@@ -175,7 +176,7 @@ TEST_F(MissionTest, MissingFilesAndItemsEndTheProgram) {
   Mission(Replace(FixtureMission(), "*** End of Mission File ***", ""));
   EXPECT_EXIT(LoadMission("test.mission"), ::testing::ExitedWithCode(255),
               "The string, that could not be located was: \\*\\*\\* End of Mission File \\*\\*\\*");
-  std::string ship = ReadWholeFile(FIXTURE_MAP + "/fixture.ship");
+  std::string ship = ReadTextFile(FIXTURE_MAP + "/fixture.ship");
   tree.Write("map/broken.ship", Replace(ship, "begin_waypoints", "waypoints"));
   Mission(Replace(FixtureMission(), "fixture.ship", "broken.ship"));
   EXPECT_EXIT(LoadMission("test.mission"), ::testing::ExitedWithCode(255), "Error in LoadShip");

@@ -12,11 +12,7 @@
 #include "fuzz_support.h"
 #include "render/themes.h"
 
-// The fixture folder of the tests, found from this source file's own path.
-static std::string FixtureMap(void) {
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind("/fuzz/")) + "/fixtures/mission/map";
-}
+static std::string FixtureMap(void) { return CORVANE_FIXTURES "/mission/map"; }
 
 static void Prepare(void) {
   static bool done = false;

@@ -11,7 +11,7 @@
 #include "core/settings.h"
 #include "data/ruleset.h"
 #include "render/layout.h"
-#include "../temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "support/test_support.h"
-#include "temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST(Checker, RunsFromAnyFolderAndReadsEveryInstalledTheme) {
   EXPECT_NE(r.out.find("Area: Test Hull\n"), std::string::npos) << r.out;
 
   // A second theme whose bullet sheet claims more phases than fit.
-  std::string theme = ReadWholeFile(FIXTURE + "/graphics/classic_theme/config.theme");
+  std::string theme = ReadTextFile(FIXTURE + "/graphics/classic_theme/config.theme");
   theme.replace(theme.find("phases=12"), 9, "phases=13");
   tree.Write("graphics/ember_theme/config.theme", theme);
   r = RunProgram(run);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/test_support.h"
-#include "temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace {
 

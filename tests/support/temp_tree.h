@@ -1,8 +1,8 @@
 // A throw-away folder tree for tests that need data files on disk: files are
 // written or linked by relative path, the test may work inside it, and the
 // whole tree is removed (and the old working folder restored) at the end.
-#ifndef CORVANE_TESTS_TEMP_TREE_H
-#define CORVANE_TESTS_TEMP_TREE_H
+#ifndef CORVANE_TESTS_SUPPORT_TEMP_TREE_H
+#define CORVANE_TESTS_SUPPORT_TEMP_TREE_H
 
 #include <ftw.h>
 #include <sys/stat.h>
@@ -68,17 +68,5 @@ struct TempTree {
  private:
   static int RemoveOne(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
 };
-
-// The text of a file, empty when it cannot be read.
-inline std::string ReadWholeFile(const std::string &path) {
-  std::string text;
-  FILE *f = fopen(path.c_str(), "rb");
-  if (f == nullptr) return text;
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
-  fclose(f);
-  return text;
-}
 
 #endif
