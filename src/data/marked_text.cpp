@@ -53,9 +53,16 @@ void FatalDataProblem(const char *function_line, const char *format, ...) {
                    path);
 }
 
+// The build names the folder an installed game keeps its data in.
+#ifndef CORVANE_INSTALLED_DATA
+#define CORVANE_INSTALLED_DATA ""
+#endif
+const char *InstalledDataFolder = CORVANE_INSTALLED_DATA;
+
 char *find_file(const char *name, const char *folder, int theme_switch, int mode) {
   static char path[FIND_FILE_PATH_SIZE];
-  static const char *const bases[2] = {"..", "."};
+  // A checkout's data comes first, so an installed copy never hides it.
+  const char *const bases[3] = {"..", ".", InstalledDataFolder};
 
   if (mode != SILENT && mode != WARN_MISSING && mode != CRITICAL) {
     DebugLog(0, "WARNING: unknown critical-value passed to find_file(): %d. Assume CRITICAL\n", mode);
@@ -68,7 +75,8 @@ char *find_file(const char *name, const char *folder, int theme_switch, int mode
   if (folder == nullptr) folder = "";
   const char *theme = GameConfig.Theme_Name;
 
-  for (int b = 0; b < 2; b++) {
+  for (int b = 0; b < 3; b++) {
+    if (bases[b] == nullptr || bases[b][0] == '\0') continue;
     int n;
     if (theme_switch == THEME_DIR)
       n = snprintf(path, sizeof path, "%s/%s/%s_theme/%s", bases[b], folder, theme, name);

@@ -1,6 +1,7 @@
-// Reading the marked-text data files: lookup under ".." then ".", whole-file
-// reads cut at an end marker, marker and label searches, and the framed report
-// that every data error prints before the program ends.
+// Reading the marked-text data files: lookup under "..", "." and then the
+// installed data folder, whole-file reads cut at an end marker, marker and
+// label searches, and the framed report that every data error prints before
+// the program ends.
 #ifndef CORVANE_DATA_MARKED_TEXT_H
 #define CORVANE_DATA_MARKED_TEXT_H
 
@@ -15,8 +16,13 @@ enum { PLAIN_DIR = 0, THEME_DIR = 1 };
 // Size of find_file's reused path buffer; longer paths are refused.
 enum { FIND_FILE_PATH_SIZE = 1024 };
 
+// The folder an installed game keeps its map, graphics and sound in (an
+// absolute path from the build); none or empty when there is none.
+extern const char *InstalledDataFolder;
+
 // The path of name inside folder (and the selected theme's folder for THEME_DIR),
-// tried under ".." first, then "."; none when missing (CRITICAL ends the program).
+// tried under ".." first, then ".", then InstalledDataFolder; none when missing
+// (CRITICAL ends the program).
 // The result lives in one buffer reused by every call.
 char *find_file(const char *name, const char *folder, int theme_switch, int mode);
 

@@ -104,7 +104,7 @@ static void ConsiderThemeEntry(const char *folder, const char *entry) {
 }
 
 void ScanThemes(void) {
-  static const char *const roots[2] = {".", ".."};
+  const char *const roots[3] = {".", "..", InstalledDataFolder};
 
   ThemeList.theme_count = 0;
   for (int i = 0; i < THEME_MAX; i++) {
@@ -112,9 +112,11 @@ void ScanThemes(void) {
     ThemeList.theme_names[i] = nullptr;
   }
 
-  for (int r = 0; r < 2; r++) {
-    char folder[64];
-    snprintf(folder, sizeof folder, "%s/graphics", roots[r]);
+  for (int r = 0; r < 3; r++) {
+    if (roots[r] == nullptr || roots[r][0] == '\0') continue;
+    char folder[FIND_FILE_PATH_SIZE];
+    int n = snprintf(folder, sizeof folder, "%s/graphics", roots[r]);
+    if (n < 0 || (size_t)n >= sizeof folder) continue;  // a cut path would name some other folder
     DIR *dir = opendir(folder);
     if (dir == nullptr) {
       DebugLog(1, "WARNING: can't open data-directory %s...\n", folder);

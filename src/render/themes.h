@@ -18,8 +18,9 @@ struct ThemeListing {
 
 extern ThemeListing ThemeList;
 
-// Lists the themes under "./graphics" and "../graphics" and selects Theme_Name,
-// or the first theme found when that is not installed. No theme at all is fatal.
+// Lists the themes under "./graphics", "../graphics" and the installed data
+// folder's "graphics" and selects Theme_Name, or the first theme found when
+// that is not installed. No theme at all is fatal.
 void ScanThemes(void);
 
 // Reads "config.theme" of the theme named by Theme_Name: the blast and bullet

@@ -44,6 +44,28 @@ TEST_F(FindFileTest, ParentFolderComesBeforeTheWorkingFolder) {
   EXPECT_STREQ(find_file("only_here.png", "graphics/", PLAIN_DIR, CRITICAL), "./graphics//only_here.png");
 }
 
+// The installed data folder is the last resort: a checkout's files win.
+TEST_F(FindFileTest, InstalledFolderComesLast) {
+  std::string installed = root + "/installed";
+  mkdir(installed.c_str(), 0700);
+  mkdir((installed + "/graphics").c_str(), 0700);
+  mkdir((installed + "/graphics/classic_theme").c_str(), 0700);
+  WriteTextFile(installed + "/graphics/here_too.png", "installed");
+  WriteTextFile(root + "/work/graphics/here_too.png", "working");
+  WriteTextFile(installed + "/graphics/installed.png", "installed");
+  WriteTextFile(installed + "/graphics/classic_theme/config.theme", "installed");
+  InstalledDataFolder = installed.c_str();
+  std::string here_too = find_file("here_too.png", "graphics/", PLAIN_DIR, CRITICAL);
+  std::string only = find_file("installed.png", "graphics/", PLAIN_DIR, CRITICAL);
+  std::string theme = find_file("config.theme", "graphics/", THEME_DIR, CRITICAL);
+  char *gone = find_file("gone.png", "graphics/", PLAIN_DIR, SILENT);
+  InstalledDataFolder = nullptr;
+  EXPECT_EQ(here_too, "./graphics//here_too.png");
+  EXPECT_EQ(only, installed + "/graphics//installed.png");
+  EXPECT_EQ(theme, installed + "/graphics//classic_theme/config.theme");
+  EXPECT_EQ(gone, nullptr);
+}
+
 TEST_F(FindFileTest, ThemeFolderKeepsItsDoubledSlash) {
   WriteTextFile(root + "/graphics/classic_theme/config.theme", "x");
   EXPECT_STREQ(find_file("config.theme", "graphics/", THEME_DIR, CRITICAL),

@@ -9,6 +9,7 @@
 
 #include "core/debug_log.h"
 #include "core/settings.h"
+#include "data/marked_text.h"
 #include "data/ruleset.h"
 #include "render/layout.h"
 #include "support/temp_tree.h"
@@ -93,6 +94,21 @@ TEST_F(ThemeScanTest, AtMostAHundredThemesAreListed) {
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(ThemeList.theme_count, THEME_MAX);
   EXPECT_NE(log.find("WARNING: more than 100 themes installed"), std::string::npos);
+}
+
+// An installed game's themes are listed after those of a checkout.
+TEST_F(ThemeScanTest, InstalledThemesComeLast) {
+  AddTheme(tree, "graphics", "ember_theme");
+  AddTheme(tree, "installed/graphics", "ember_theme");
+  AddTheme(tree, "installed/graphics", "classic_theme");
+  std::string installed = tree.Path("installed");
+  InstalledDataFolder = installed.c_str();
+  testing::internal::CaptureStderr();
+  ScanThemes();
+  testing::internal::GetCapturedStderr();
+  InstalledDataFolder = nullptr;
+  EXPECT_EQ(ListedThemes(), (std::vector<std::string>{"ember", "classic"}));
+  EXPECT_EQ(ThemeList.current_theme, 1);
 }
 
 TEST_F(ThemeScanTest, NoThemeAtAllEndsTheProgram) {
