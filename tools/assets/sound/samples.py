@@ -37,10 +37,10 @@ def explosion(rng, seconds, body_hz, crack, rumble_hz):
     # Pops scattered through the tail: debris and burning parts.
     pops = np.zeros(n)
     for _ in range(int(seconds * 14)):
-        at = int(rng.uniform(0.05, 0.8) * n)
-        length = int(rng.uniform(0.004, 0.02) * RATE)
+        at = int(s.uniform(rng, 0.05, 0.8) * n)
+        length = int(s.uniform(rng, 0.004, 0.02) * RATE)
         burst = s.noise(rng, length) * pm.exp(-np.arange(length) / (length / 4.0))
-        pops = s.mix(pops, s.place(n, burst * rng.uniform(0.1, 0.4), at))[:n]
+        pops = s.mix(pops, s.place(n, burst * s.uniform(rng, 0.1, 0.4), at))[:n]
     pops *= s.exp_decay(t, seconds * 0.35)
     out = 0.9 * rumble + 0.8 * thump + 0.35 * sub + 0.5 * hiss + 0.6 * pops
     return s.fade(out, RATE, 0.001, 0.05)
@@ -76,7 +76,7 @@ def got_into_blast(rng):
     t = t_(0.6)
     n = len(t)
     sizzle = s.bandpass(s.noise(rng, n), RATE, 5000.0, 1.5)
-    crackle = np.where(rng.uniform(0, 1, n) > 0.985, rng.uniform(-1, 1, n), 0.0)
+    crackle = np.where(s.uniform(rng, 0.0, 1.0, n) > 0.985, s.uniform(rng, -1.0, 1.0, n), 0.0)
     crackle = s.lowpass(crackle, RATE, 6000.0) * 4.0
     burn = s.lowpass(s.noise(rng, n), RATE, 400.0) * 1.5
     env = s.adsr(n, RATE, 0.02, 0.1, 0.7, 0.25)

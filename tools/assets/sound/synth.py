@@ -38,9 +38,17 @@ def triangle(phase):
     return 4.0 * np.abs(p - 0.5) - 1.0
 
 
+def uniform(rng, low, high, n=None):
+    """Uniform in low..high: the same draws as the generator's uniform, scaled here
+    because compiled code may fuse low + (high - low) * u into one multiply-add,
+    which rounds differently from a multiply and an add."""
+    u = rng.random(n)
+    return low + (high - low) * u
+
+
 def noise(rng, n):
     """White noise, flat spectrum, uniform in -1..1."""
-    return rng.uniform(-1.0, 1.0, n)
+    return uniform(rng, -1.0, 1.0, n)
 
 
 def exp_decay(t, seconds):
