@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "data/marked_text.h"
+#include "support/test_support.h"
 
 int main(int argc, char **argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -14,5 +17,12 @@ int main(int argc, char **argv) {
   // safe whatever threads SDL has started.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   testing::InitGoogleTest(&argc, argv);
+  // Built for another processor, the death tests' fresh process is started
+  // through the emulator: without the kernel's hand-off the binary cannot run itself.
+  if (TestEmulator() != nullptr) {
+    std::vector<std::string> words = testing::internal::GetArgvs();
+    words.insert(words.begin(), TestEmulator());
+    testing::internal::SetInjectableArgvs(words);
+  }
   return RUN_ALL_TESTS();
 }

@@ -115,7 +115,8 @@ class EndingOptionTest : public ::testing::TestWithParam<EndingCase> {};
 TEST_P(EndingOptionTest, EndsWithItsStatusAndText) {
   const EndingCase &c = GetParam();
   std::string home = MakeTempDir();
-  ProgramResult r = RunProgram("cd '" + home + "' && HOME='" + home + "' " CORVANE_BINARY_DIR "/corvane " + c.args);
+  std::string game = ProgramWords(CORVANE_BINARY_DIR "/corvane");
+  ProgramResult r = RunProgram("cd '" + home + "' && HOME='" + home + "' " + game + " " + c.args);
   RemoveTree(home);
   EXPECT_EQ(r.status, c.status);
   EXPECT_EQ(r.out, c.out != nullptr ? c.out : UsageText);
@@ -137,7 +138,7 @@ TEST(CommandLine, UsageTextIsExact) {
 }
 
 TEST(CommandLine, VersionPrintsTheNoticeAndExitsZero) {
-  ProgramResult r = RunProgram(CORVANE_BINARY_DIR "/corvane --version");
+  ProgramResult r = RunProgram(ProgramWords(CORVANE_BINARY_DIR "/corvane") + " --version");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Corvane " CORVANE_VERSION "\n", 0), 0u) << r.out;
 }
@@ -148,7 +149,8 @@ TEST(Startup, WithoutDataItEndsWithAClearMessage) {
   mkdir((home + "/graphics").c_str(), 0755);
   mkdir((home + "/graphics/classic_theme").c_str(), 0755);
   WriteTextFile(home + "/graphics/classic_theme/config.theme", "theme\n");
-  ProgramResult r = RunProgram("cd '" + home + "' && HOME='" + home + "' " CORVANE_BINARY_DIR "/corvane -q");
+  ProgramResult r =
+      RunProgram("cd '" + home + "' && HOME='" + home + "' " + ProgramWords(CORVANE_BINARY_DIR "/corvane") + " -q");
   RemoveTree(home);
   EXPECT_EQ(r.status, 255);
   EXPECT_NE(r.err.find("ERROR: file title.jpg not found ...cannot run without it!\n"), std::string::npos) << r.err;
@@ -200,7 +202,7 @@ TEST(Startup, FifoConfigDoesNotHoldTheStart) {
   std::string home = MakeTempDir();
   mkdir((home + "/.corvaneClassic").c_str(), 0700);
   ASSERT_EQ(mkfifo((home + "/.corvaneClassic/config").c_str(), 0600), 0);
-  ProgramResult r = RunProgram("HOME='" + home + "' timeout 10 " CORVANE_BINARY_DIR "/corvane -v");
+  ProgramResult r = RunProgram("HOME='" + home + "' timeout 10 " + ProgramWords(CORVANE_BINARY_DIR "/corvane") + " -v");
   RemoveTree(home);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Corvane " CORVANE_VERSION "\n", 0), 0u) << r.out;

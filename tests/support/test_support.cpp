@@ -79,3 +79,14 @@ ProgramResult RunProgram(const std::string &command_line) {
   RemoveTree(dir);
   return result;
 }
+
+const char *TestEmulator(void) {
+  const char *emulator = getenv("CORVANE_EMULATOR");
+  return (emulator != nullptr && emulator[0] != '\0') ? emulator : nullptr;
+}
+
+std::string ProgramWords(const std::string &program) {
+  const char *emulator = TestEmulator();
+  std::string words = "'" + program + "'";
+  return emulator != nullptr ? "'" + std::string(emulator) + "' " + words : words;
+}

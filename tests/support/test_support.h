@@ -26,4 +26,12 @@ struct ProgramResult {
 // Runs a shell command line, capturing standard output and standard error.
 ProgramResult RunProgram(const std::string &command_line);
 
+// The emulator that runs this build's programs when it is made for another
+// processor: the absolute path in CORVANE_EMULATOR (scripts/arm-test.sh sets
+// it, and QEMU_LD_PREFIX for the libraries), or none on a native build.
+const char *TestEmulator(void);
+// The quoted shell words that start one of this build's programs, with the
+// emulator in front under emulation.
+std::string ProgramWords(const std::string &program);
+
 #endif

@@ -13,7 +13,7 @@ const std::string CHECKER = CORVANE_BINARY_DIR "/corvane-check";
 
 TEST(Checker, ReadsTheTestDataSetAndPrintsItsSummary) {
   // Run from map/ itself: ".." is the data set's root, as the build folder is the repository's.
-  ProgramResult r = RunProgram("cd '" + FIXTURE + "/map' && '" + CHECKER + "'");
+  ProgramResult r = RunProgram("cd '" + FIXTURE + "/map' && " + ProgramWords(CHECKER));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "Area: Test Hull\n"
@@ -32,7 +32,7 @@ TEST(Checker, ReadsTheTestDataSetAndPrintsItsSummary) {
 }
 
 TEST(Checker, DamagedMissionEndsWithTheReportAndStatus255) {
-  ProgramResult r = RunProgram("cd '" + FIXTURE + "/map' && '" + CHECKER + "' damaged.mission");
+  ProgramResult r = RunProgram("cd '" + FIXTURE + "/map' && " + ProgramWords(CHECKER) + " damaged.mission");
   EXPECT_EQ(r.status, 255);
   EXPECT_NE(r.err.find("Corvane has encountered a problem:"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("names the deck at position 3 of the\nship file, but the ship has only 3 decks"),
@@ -48,7 +48,7 @@ TEST(Checker, RunsFromAnyFolderAndReadsEveryInstalledTheme) {
   tree.Link("graphics/Velmora_briefing.jpg", FIXTURE + "/graphics/Velmora_briefing.jpg");
   tree.Link("sound", FIXTURE + "/sound");
   tree.MakeFolder("build");
-  const std::string run = "cd '" + tree.Path("build") + "' && '" + CHECKER + "'";
+  const std::string run = "cd '" + tree.Path("build") + "' && " + ProgramWords(CHECKER);
 
   ProgramResult r = RunProgram(run);
   EXPECT_EQ(r.status, 0) << r.err;

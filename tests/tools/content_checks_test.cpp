@@ -81,7 +81,7 @@ TEST_P(ContentFault, IsReportedWithItsPlaceAndStatus1) {
   tree.Link("graphics", FIXTURE + "/graphics");
   tree.Link("sound", FIXTURE + "/sound");
 
-  ProgramResult r = RunProgram("cd '" + tree.Path("map") + "' && '" + CHECKER + "'");
+  ProgramResult r = RunProgram("cd '" + tree.Path("map") + "' && " + ProgramWords(CHECKER));
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.out.find(fault.expected), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" found.\n"), std::string::npos) << r.out;
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Checker, ContentFault, ::testing::ValuesIn(FAULTS),
                          [](const ::testing::TestParamInfo<Fault> &info) { return std::string(info.param.name); });
 
 TEST(Checker, TheGamesOwnDataHasNoProblems) {
-  ProgramResult r = RunProgram("cd '" CORVANE_SOURCE_DIR "/map' && '" + CHECKER + "'");
+  ProgramResult r = RunProgram("cd '" CORVANE_SOURCE_DIR "/map' && " + ProgramWords(CHECKER));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Area: Velmora\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("No problems found.\n"), std::string::npos) << r.out;

@@ -18,7 +18,7 @@ struct Summary {
 
 Summary RunSimulator(const std::string &arguments, std::string *out) {
   // Run from map/ itself: ".." is the data set's root.
-  ProgramResult r = RunProgram("cd '" + SIM_DECK + "/map' && '" + SIM + "' " + arguments);
+  ProgramResult r = RunProgram("cd '" + SIM_DECK + "/map' && " + ProgramWords(SIM) + " " + arguments);
   EXPECT_EQ(r.status, 0) << r.err;
   *out = r.out;
   Summary s = {};
@@ -91,7 +91,7 @@ TEST(Simulator, RefusesBadArgumentsNamingThem) {
       {"one.mission two.mission", "a second mission \"two.mission\""},
   };
   for (const Case &c : cases) {
-    ProgramResult r = RunProgram("cd '" + SIM_DECK + "/map' && timeout 60 '" + SIM + "' " + c.arguments);
+    ProgramResult r = RunProgram("cd '" + SIM_DECK + "/map' && timeout 60 " + ProgramWords(SIM) + " " + c.arguments);
     EXPECT_EQ(r.status, 2) << c.arguments << "\n" << r.out << r.err;
     EXPECT_NE(r.err.find(c.named), std::string::npos) << c.arguments << "\n" << r.err;
     EXPECT_NE(r.err.find("Usage: corvane-sim"), std::string::npos) << c.arguments;
