@@ -6,6 +6,7 @@
 #include "render/layout.h"
 #include "render/picture_set.h"
 #include "render/rescale.h"
+#include "render/takeover_sheet.h"
 #include "render/text.h"
 #include "render/video.h"
 
@@ -25,6 +26,7 @@ void ScaleLayoutRects(float factor) {
                              &ConsoleMenuItemRects[0], &ConsoleMenuItemRects[1], &ConsoleMenuItemRects[2],
                              &ConsoleMenuItemRects[3], &LeftInfoPos,   &RightInfoPos};
   for (SDL_Rect *rect : rects) ScaleRect(rect, factor);
+  ScaleTakeoverLayout(factor);
 }
 
 // Scales a picture and converts it back to the screen's format, so the frame
@@ -77,7 +79,7 @@ void RescaleAllPictures(float factor) {
     RescaleForScreen(&EnemyDigitPictures[digit], factor, 0);
   }
   ProgressDot();
-  // (the takeover piece sheet)
+  ScaleTakeoverSheet(factor);
   ProgressDot();
   ScalePicture(&ShipOnPicture, factor);
   ScalePicture(&ShipOffPicture, factor);
