@@ -6,6 +6,7 @@
 #include <string>
 
 #include "render/video.h"
+#include "support/pixel_surfaces.h"
 #include "support/render_support.h"
 #include <SDL_image.h>
 
@@ -31,12 +32,11 @@ TEST_P(PictureSetTest, CutsEachBlockFromItsGridPlace) {
         ASSERT_NE(block, nullptr) << sheet << " " << row << "," << col;
         EXPECT_EQ(block->w, 4);
         EXPECT_EQ(block->h, 4);
-        Uint8 r, g, b;
-        PixelRGB(block, 2, 2, &r, &g, &b);
+        Uint32 colour = ColourAt(block, 2, 2);
         if (GetParam() >= 16) {
-          EXPECT_NEAR(r, 40 * col + 10, 8);
-          EXPECT_NEAR(g, 100 * row + 20, 8);
-          EXPECT_NEAR(b, 200, 8);
+          EXPECT_NEAR((int)(colour >> 16), 40 * col + 10, 8);
+          EXPECT_NEAR((int)(colour >> 8 & 0xff), 100 * row + 20, 8);
+          EXPECT_NEAR((int)(colour & 0xff), 200, 8);
         }
         SDL_FreeSurface(block);
       }

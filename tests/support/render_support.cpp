@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "render/fonts.h"
 #include "render/video.h"
+#include "support/pixel_surfaces.h"
 
 static SDL_Surface *test_screen = nullptr;
 
@@ -15,58 +17,13 @@ bool UseTestScreen(int w, int h, int depth) {
   if (display == nullptr || display->w != w || display->h != h) display = SDL_SetVideoMode(w, h, 0, 0);
   if (display == nullptr) return false;
   if (test_screen != nullptr) SDL_FreeSurface(test_screen);
-  test_screen = nullptr;
-  if (depth == 8) {
-    Screen = display;
-    return true;
-  }
-  Uint32 r = 0, g = 0, b = 0;
-  if (depth == 16) {
-    r = 0xf800;
-    g = 0x07e0;
-    b = 0x001f;
-  } else {
-    r = 0x00ff0000;
-    g = 0x0000ff00;
-    b = 0x000000ff;
-  }
-  test_screen = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, depth, r, g, b, 0);
-  Screen = test_screen;
+  test_screen = depth == 8 ? nullptr : MakeSurface(depth, w, h);
+  Screen = depth == 8 ? display : test_screen;
   return Screen != nullptr;
 }
 
-void PixelRGB(SDL_Surface *surface, int x, int y, Uint8 *r, Uint8 *g, Uint8 *b) {
-  int bpp = surface->format->BytesPerPixel;
-  Uint8 *p = (Uint8 *)surface->pixels + y * surface->pitch + x * bpp;
-  Uint32 value = 0;
-  switch (bpp) {
-    case 1:
-      value = *p;
-      break;
-    case 2:
-      value = *(Uint16 *)p;
-      break;
-    case 3:
-      value = (Uint32)p[0] | (Uint32)p[1] << 8 | (Uint32)p[2] << 16;
-      break;
-    default:
-      value = *(Uint32 *)p;
-      break;
-  }
-  SDL_GetRGB(value, surface->format, r, g, b);
-}
-
-Uint32 PixelRGBPacked(SDL_Surface *surface, int x, int y) {
-  Uint8 r, g, b;
-  PixelRGB(surface, x, y, &r, &g, &b);
-  return (Uint32)r << 16 | (Uint32)g << 8 | b;
-}
-
-SDL_Surface *SolidPicture(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
-  SDL_Surface *picture = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, Screen->format->BitsPerPixel, Screen->format->Rmask,
-                                              Screen->format->Gmask, Screen->format->Bmask, 0);
-  if (picture != nullptr) SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, r, g, b));
-  return picture;
+static void PixelRGB(SDL_Surface *surface, int x, int y, Uint8 *r, Uint8 *g, Uint8 *b) {
+  SDL_GetRGB(GetPixel(surface, x, y), surface->format, r, g, b);
 }
 
 bool MatchesReference(SDL_Surface *drawn, const std::string &reference, const std::string &update_path,

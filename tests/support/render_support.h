@@ -9,15 +9,8 @@
 
 // Starts SDL video on the dummy driver with a w x h display (once per process)
 // and makes Screen a fresh surface of that size and depth (16, 24 or 32; 8
-// keeps the display itself).
+// keeps the display itself), as MakeSurface makes it.
 bool UseTestScreen(int w, int h, int depth);
-
-// The colour of the pixel at (x, y) of a surface, as red, green and blue bytes.
-void PixelRGB(SDL_Surface *surface, int x, int y, Uint8 *r, Uint8 *g, Uint8 *b);
-Uint32 PixelRGBPacked(SDL_Surface *surface, int x, int y);
-
-// A surface of w x h in the screen's format filled with one colour.
-SDL_Surface *SolidPicture(int w, int h, Uint8 r, Uint8 g, Uint8 b);
 
 // Compares a drawn surface with a reference picture file. A pixel differs when
 // one of its channels is off by more than channel_tolerance; the comparison
