@@ -88,18 +88,63 @@ static void ComposeDroid(SDL_Surface *body, SDL_Surface *const digits[DIGIT_PICT
   }
 }
 
+// A droid picture depends only on its body, its phase and its type's number,
+// so each one is composed once and kept run-length encoded: blending it is
+// then a fraction of blending the compose block, which changes every time.
+// Entries are checked against the type's name, which a new ruleset may change.
+enum { COMPOSED_TYPES = 64, COMPOSED_KINDS = 2 };  // kind 0 the Influencer, 1 the enemies
+struct ComposedDroid {
+  SDL_Surface *picture;
+  char name[RULESET_NAME_SIZE];
+};
+static ComposedDroid composed[COMPOSED_KINDS][COMPOSED_TYPES][DROID_PHASES];
+
+void ForgetComposedDroids(void) {
+  for (auto &kind : composed)
+    for (auto &type : kind)
+      for (ComposedDroid &entry : type) {
+        FreePicture(&entry.picture);
+        entry.name[0] = '\0';
+      }
+}
+
+static SDL_Surface *ComposedPicture(int kind, int type, int phase) {
+  SDL_Surface *const *bodies = kind == 0 ? InfluencerPictures : EnemyPictures;
+  SDL_Surface *const *digits = kind == 0 ? InfluencerDigitPictures : EnemyDigitPictures;
+  if (type < 0 || type >= COMPOSED_TYPES || type >= DroidTypeCount || ComposeBlock == nullptr) {
+    ComposeDroid(bodies[phase], digits, type);
+    return ComposeBlock;
+  }
+  ComposedDroid &entry = composed[kind][type][phase];
+  if (entry.picture != nullptr && strcmp(entry.name, Druidmap[type].name) == 0) return entry.picture;
+  FreePicture(&entry.picture);
+  ComposeDroid(bodies[phase], digits, type);
+  entry.picture = SDL_ConvertSurface(ComposeBlock, ComposeBlock->format, SDL_SWSURFACE);
+  if (entry.picture == nullptr) return ComposeBlock;
+  SDL_SetAlpha(entry.picture, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+  snprintf(entry.name, sizeof entry.name, "%s", Druidmap[type].name);
+  return entry.picture;
+}
+
 static int TalkVisible(float text_time, const char *text) {
   return text != nullptr && text_time < GameConfig.WantedTextVisibleTime && GameConfig.Droid_Talk;
 }
 
 void PutInfluence(int x, int y) {
   DebugLog(2, "\nvoid PutInfluence(void): real function call confirmed.");
-  ComposeDroid(InfluencerPictures[PhaseIndex(floorf(Me.phase), DROID_PHASES)], InfluencerDigitPictures, Me.type);
+  int phase = PhaseIndex(floorf(Me.phase), DROID_PHASES);
   int bw = BlockRect.w, bh = BlockRect.h;
   if (x == -1) {
     int cx = CentreX(), cy = CentreY();
     float max_energy = (Me.type >= 0 && Me.type < DroidTypeCount) ? Druidmap[Me.type].max_energy : 0;
-    if (max_energy > 0 && Me.energy * 100 / max_energy <= 25) {
+    int low_energy = max_energy > 0 && Me.energy * 100 / max_energy <= 25;
+    // The filters change the picture: those frames compose it afresh.
+    SDL_Surface *picture = ComposeBlock;
+    if (low_energy || Me.status == STATUS_TRANSFER)
+      ComposeDroid(InfluencerPictures[phase], InfluencerDigitPictures, Me.type);
+    else
+      picture = ComposedPicture(0, Me.type, phase);
+    if (low_energy) {
       // Pulses between full and 0.4 brightness once a second.
       float t = fmodf(Me.timer, 1.0f);
       float v = t < 0.5f ? 1 - 2 * t : 2 * t - 1;
@@ -117,7 +162,7 @@ void PutInfluence(int x, int y) {
         PlayTransferSound();
       }
     }
-    BlitAt(ComposeBlock, cx - bw / 2, cy - bh / 2);
+    BlitAt(picture, cx - bw / 2, cy - bh / 2);
     if (TalkVisible(Me.text_time, Me.text)) {
       SelectFont(FpsDisplayFont);
       SDL_Rect room = {(Sint16)(cx + bw / 3), (Sint16)(cy - bh / 2), (Uint16)(UserRect.w / 2 - bw / 3),
@@ -125,7 +170,7 @@ void PutInfluence(int x, int y) {
       ShowWrappedText(Me.text, cx + bw / 3, cy - bh / 2, &room);
     }
   } else {
-    BlitAt(ComposeBlock, x, y);
+    BlitAt(ComposedPicture(0, Me.type, phase), x, y);
   }
   DebugLog(2, "\nvoid PutInfluence(void): enf of function reached.");
 }
@@ -142,16 +187,16 @@ void PutEnemy(int index, int x, int y) {
     DebugLog(0, "ERROR: nonexistant droid-type encountered: %d\n", e.type);
     ShutdownProgram(-1);
   }
-  ComposeDroid(EnemyPictures[PhaseIndex(e.phase, DROID_PHASES)], EnemyDigitPictures, e.type);
+  SDL_Surface *picture = ComposedPicture(1, e.type, PhaseIndex(e.phase, DROID_PHASES));
   if (x == -1) {
-    BlitAt(ComposeBlock, ScreenX(e.pos.x), ScreenY(e.pos.y));
+    BlitAt(picture, ScreenX(e.pos.x), ScreenY(e.pos.y));
     if (TalkVisible(e.text_time, e.text)) {
       int tx = (int)(CentreX() + BlockRect.w / 3 + (e.pos.x - Me.pos.x) * BlockRect.w);
       int ty = (int)(CentreY() - BlockRect.h / 2 + (e.pos.y - Me.pos.y) * BlockRect.h);
       DrawText(Screen, FpsDisplayFont, tx, ty, e.text);
     }
   } else {
-    BlitAt(ComposeBlock, x, y);
+    BlitAt(picture, x, y);
   }
   DebugLog(2, "\nvoid PutEnemy(int Enum): ENEMY HAS BEEN PUT --> usual end of function reached.\n");
 }
@@ -178,9 +223,16 @@ void PutBullet(int index) {
   int phases = spec.phases < BULLET_PICTURE_SLOTS ? spec.phases : BULLET_PICTURE_SLOTS;
   if (phases <= 0) return;
   if (!b.pictures_made) {
-    for (int k = 0; k < phases; k++)
+    for (int k = 0; k < phases; k++) {
       b.pictures[k] = spec.pictures[k] != nullptr ? rotozoomSurface(spec.pictures[k], b.angle, 1.0, SMOOTHING_OFF)
                                                   : nullptr;
+      // Drawn unchanged in every frame of its flight: run-length encoded once.
+      // The rotation's colour key would stand in the way; the alpha marks the corners.
+      if (b.pictures[k] != nullptr && b.pictures[k]->format->Amask != 0) {
+        SDL_SetColorKey(b.pictures[k], 0, 0);
+        SDL_SetAlpha(b.pictures[k], SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+      }
+    }
     DebugLog(1, "\nvoid PutBullet(i): This was the first time for this bullet, so images were generated... angle=%f",
              b.angle);
     b.pictures_made = 1;

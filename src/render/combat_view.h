@@ -44,6 +44,9 @@ void PutBullet(int index);
 void PutBlast(int index);
 void PutDecal(float px, float py);
 
+// Drops the droid pictures composed so far (the pictures were reloaded).
+void ForgetComposedDroids(void);
+
 // Fills a rectangle of the screen with the colour (red, green, blue).
 void FillRectRGB(SDL_Rect rect, Uint8 red, Uint8 green, Uint8 blue);
 

@@ -69,7 +69,12 @@ const char *const CrosshairCursorImage[] = {
 
 SDL_Surface *ToScreenFormat(SDL_Surface *picture, int with_alpha) {
   if (picture == nullptr || Screen == nullptr) return nullptr;
-  if (!with_alpha) return SDL_ConvertSurface(picture, Screen->format, SDL_SWSURFACE);
+  if (!with_alpha) {
+    SDL_Surface *opaque = SDL_ConvertSurface(picture, Screen->format, SDL_SWSURFACE);
+    // The conversion carries a source's blending over; an opaque picture is a plain copy.
+    if (opaque != nullptr) SDL_SetAlpha(opaque, 0, SDL_ALPHA_OPAQUE);
+    return opaque;
+  }
   // As the display format with alpha: 32 bits, in the screen's colour order when
   // that is a 32-bit blue-first order, else alpha-red-green-blue.
   const SDL_PixelFormat *screen = Screen->format;
@@ -89,7 +94,8 @@ SDL_Surface *MakeAlphaBlock(int w, int h) {
   SDL_Surface *work = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, VideoDepth, 0, 0, 0, 0);
   SDL_Surface *block = ToScreenFormat(work, 1);
   if (work != nullptr) SDL_FreeSurface(work);
-  if (block != nullptr) SDL_SetAlpha(block, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+  // Drawn into every frame: no run-length encoding, which would be redone each time.
+  if (block != nullptr) SDL_SetAlpha(block, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
   return block;
 }
 

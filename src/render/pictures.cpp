@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "data/marked_text.h"
 #include "data/ruleset.h"
+#include "render/combat_view.h"
 #include "render/fonts.h"
 #include "render/layout.h"
 #include "render/picture_scaling.h"
@@ -187,6 +188,7 @@ int InitPictures(void) {
 
   RescaleAllPictures(GameConfig.Vid_ScaleFactor);
   ForgetRotatedBullets();
+  ForgetComposedDroids();
 
   SelectFont(old_font);
   first_call = 0;
