@@ -114,6 +114,8 @@ void DarkenClearedDeck(void) {
 }
 
 void DetectMissionVictory(void) {
+  // A frame that has begun the defeat is not won as well.
+  if (GameOver || Me.status == STATUS_TERMINATED) return;
   int count = EnemySlotsInUse();
   for (int i = 0; i < count; i++)
     if (IsLiveStatus(AllEnemys[i].status)) return;
@@ -123,26 +125,52 @@ void DetectMissionVictory(void) {
   GameOver = 1;
 }
 
+void (*FrameStepTrace)(const char *step) = nullptr;
+
+static void Step(const char *name) {
+  if (FrameStepTrace != nullptr) FrameStepTrace(name);
+}
+
 void RunFrameSteps(int mode) {
+  Step("AdvanceFrameCounters");
   AdvanceFrameCounters();
   if (mode == FRAME_FULL) {
+    Step("HandleSpecialKeys");
     HandleSpecialKeys();
     SDL_ShowCursor(CursorWanted ? SDL_ENABLE : SDL_DISABLE);
   }
+  Step("OperateDoors");
   OperateDoors();
+  Step("AnimateRefresh");
   AnimateRefresh();
+  Step("AdvanceBlasts");
   AdvanceBlasts();
+  Step("UpdateAlertTiles");
   UpdateAlertTiles();
-  if (mode == FRAME_FULL) ShowBanner(nullptr, nullptr, 0);
+  if (mode == FRAME_FULL) {
+    Step("ShowBanner");
+    ShowBanner(nullptr, nullptr, 0);
+  }
+  Step("AdvanceBullets");
   AdvanceBullets();
   // What is drawn is the state after the last frame's movement, before this frame's hits.
-  if (mode == FRAME_FULL) Assemble_Combat_Picture(COMBAT_FLUSH);
+  if (mode == FRAME_FULL) {
+    Step("Assemble_Combat_Picture");
+    Assemble_Combat_Picture(COMBAT_FLUSH);
+  }
+  Step("CheckBulletHits");
   for (int n = 0; n < MAX_BULLETS; n++) CheckBulletHits(n);
+  Step("MoveInfluence");
   MoveInfluence();
+  Step("MoveAllEnemies");
   MoveAllEnemies();
+  Step("ResolveInfluenceWallContact");
   ResolveInfluenceWallContact();
+  Step("CheckInfluenceDroidContacts");
   CheckInfluenceDroidContacts();
+  Step("DarkenClearedDeck");
   DarkenClearedDeck();
+  Step("DetectMissionVictory");
   DetectMissionVictory();
 }
 
