@@ -82,9 +82,9 @@ TEST_F(EffectsTest, FilterScalesColoursAndKeepsAlphaAndTransparentPixels) {
     Uint8 er, eg, eb;
   } cases[] = {
       {200, 100, 50, 255, 0.5f, 1.0f, 0.0f, 100, 100, 0},
-      {200, 100, 51, 128, 0.4f, 0.4f, 0.4f, 80, 40, 20},   // alpha kept, products truncated
-      {10, 20, 30, 0, 0.0f, 0.0f, 0.0f, 10, 20, 30},       // wholly transparent: untouched
-      {200, 100, 50, 1, 1.0f, 0.0f, 0.0f, 200, 0, 0},      // the transfer red
+      {200, 100, 51, 128, 0.4f, 0.4f, 0.4f, 80, 40, 20},    // alpha kept, products truncated
+      {10, 20, 30, 0, 0.0f, 0.0f, 0.0f, 10, 20, 30},        // wholly transparent: untouched
+      {200, 100, 50, 1, 1.0f, 0.0f, 0.0f, 200, 0, 0},       // the transfer red
       {200, 100, 50, 255, 1.5f, 3.0f, -1.0f, 255, 255, 0},  // cut to a byte
       {9, 9, 9, 255, 1.0f, 1.0f, 1.0f, 9, 9, 9},
   };
@@ -114,8 +114,8 @@ TEST_F(EffectsTest, FlashAlternatesDarkAndBrightByAgeAndEndsAfterATenthOfASecond
   struct Case {
     float age;
     int grey;
-  } cases[] = {{0.0f, 11},     {0.025f, 11}, {0.026f, 230}, {0.03f, 230}, {0.05f, 230}, {0.06f, 11},
-               {0.075f, 11},   {0.09f, 230}, {0.1f, 230},   {0.11f, -1},  {0.2f, -1}};
+  } cases[] = {{0.0f, 11},   {0.025f, 11}, {0.026f, 230}, {0.03f, 230}, {0.05f, 230}, {0.06f, 11},
+               {0.075f, 11}, {0.09f, 230}, {0.1f, 230},   {0.11f, -1},  {0.2f, -1}};
   for (const Case &c : cases) EXPECT_EQ(FlashGrey(c.age), c.grey) << c.age;
 }
 
