@@ -96,13 +96,15 @@ TEST_F(EffectsTest, FilterScalesColoursAndKeepsAlphaAndTransparentPixels) {
     EXPECT_EQ(std::vector<int>({r, g, b, a}), std::vector<int>({c.er, c.eg, c.eb, c.a})) << (int)c.r << "," << c.fr;
   }
   SDL_FreeSurface(s);
-  // A 16-bit surface with padded rows is filtered pixel by pixel too.
-  SDL_Surface *s16 = MakeSurface(16, 3, 3);
-  Fill(s16, 248, 252, 248);
-  EXPECT_EQ(ApplyFilter(s16, 1.0f, 0.0f, 0.0f), 0);
-  for (int y = 0; y < 3; y++)
-    for (int x = 0; x < 3; x++) EXPECT_EQ(ColourAt(s16, x, y), 0xFF0000u);
-  SDL_FreeSurface(s16);
+  // Surfaces without alpha, 16-bit with padded rows among them, are filtered whole.
+  for (int bpp : {16, 24, 32}) {
+    SDL_Surface *opaque = MakeSurface(bpp, 3, 3);
+    Fill(opaque, 248, 252, 248);
+    EXPECT_EQ(ApplyFilter(opaque, 1.0f, 0.0f, 0.5f), 0);
+    for (int y = 0; y < 3; y++)
+      for (int x = 0; x < 3; x++) EXPECT_EQ(ColourAt(opaque, x, y) & 0xF8F8F8u, 0xF80078u) << bpp;
+    SDL_FreeSurface(opaque);
+  }
 
   testing::internal::CaptureStderr();
   EXPECT_EQ(ApplyFilter(nullptr, 1, 1, 1), -1);
