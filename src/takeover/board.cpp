@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/debug_log.h"
 #include "core/frame_clock.h"
 #include "core/input.h"
+#include "core/random.h"
 #include "sound/sound.h"
 
 int Circuit[BOARD_COLORS][BOARD_COLUMNS][BOARD_ROWS];
