@@ -13,11 +13,13 @@ static float last_duration = 0.0f;
 static int virtual_on = 0;
 static uint32_t virtual_now = 0;
 static uint32_t virtual_step = 0;
+static VirtualClockListener virtual_listener = nullptr;
 
 uint32_t ClockTicks(void) {
   if (!virtual_on) return SDL_GetTicks();
   uint32_t now = virtual_now;
   virtual_now += virtual_step;
+  if (virtual_listener != nullptr) virtual_listener(now);
   return now;
 }
 
@@ -36,6 +38,8 @@ void UseVirtualClock(int on, uint32_t start_ms, uint32_t step_per_read) {
 }
 
 void AdvanceVirtualClock(uint32_t ms) { virtual_now += ms; }
+
+void SetVirtualClockListener(VirtualClockListener listener) { virtual_listener = listener; }
 
 void StartFrameTiming(void) { frame_start = ClockTicks(); }
 

@@ -15,6 +15,10 @@ void ClockDelay(uint32_t ms);
 // and by step_per_read on each ClockTicks, so busy-waiting loops end too.
 void UseVirtualClock(int on, uint32_t start_ms, uint32_t step_per_read);
 void AdvanceVirtualClock(uint32_t ms);
+// Test seam: called with the time of every virtual clock read, so a test can
+// act (push input) at set moments inside a screen that waits; null for none.
+typedef void (*VirtualClockListener)(uint32_t now_ms);
+void SetVirtualClockListener(VirtualClockListener listener);
 
 void StartFrameTiming(void);
 void FinishFrameTiming(void);

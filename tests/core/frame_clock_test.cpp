@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/shared_flags.h"
 
 namespace {
@@ -54,6 +56,19 @@ TEST_F(FrameClockTest, VirtualClockAdvancesOnDelayAndReads) {
   EXPECT_EQ(ClockTicks(), 2u);
   ClockDelay(100);
   EXPECT_EQ(ClockTicks(), 104u);
+}
+
+TEST_F(FrameClockTest, ListenerSeesEveryVirtualRead) {
+  static std::vector<uint32_t> seen;
+  seen.clear();
+  UseVirtualClock(1, 10, 5);
+  SetVirtualClockListener([](uint32_t now) { seen.push_back(now); });
+  ClockTicks();
+  ClockDelay(20);
+  ClockTicks();
+  SetVirtualClockListener(nullptr);
+  ClockTicks();
+  EXPECT_EQ(seen, (std::vector<uint32_t>{10, 35}));
 }
 
 }  // namespace

@@ -5,29 +5,25 @@
 
 #include <SDL.h>
 
-inline int PushEvent(SDL_Event event) { return SDL_PushEvent(&event); }
+#include <cstdint>
+#include <vector>
 
-inline int PushKey(int key, int down, int mod = KMOD_NONE) {
-  SDL_Event e = {};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = (SDLKey)key;
-  e.key.keysym.mod = (SDLMod)mod;
-  return PushEvent(e);
-}
+SDL_Event KeyEvent(int key, int down, int mod = KMOD_NONE);
+SDL_Event MouseButtonEvent(int button, int down);
 
-// A press and its release, read in the same poll as a press taken at once.
-inline void PushKeyTap(int key, int mod = KMOD_NONE) {
-  PushKey(key, 1, mod);
-  PushKey(key, 0, mod);
-}
+int PushKey(int key, int down, int mod = KMOD_NONE);
+int PushMouseButton(int button, int down);
 
-inline int PushMouseButton(int button, int down) {
-  SDL_Event e = {};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.button = (Uint8)button;
-  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  return PushEvent(e);
-}
+// An event pushed once the virtual clock reads at least at ms.
+struct ScriptedEvent {
+  uint32_t at_ms;
+  SDL_Event event;
+};
+// Plays the events (in time order) through the virtual clock's listener, so a
+// test can press keys inside a screen that waits; StopInputScript ends it.
+void StartInputScript(const std::vector<ScriptedEvent> &events);
+void StopInputScript(void);
+// Events of the script not pushed yet.
+size_t InputScriptLeft(void);
 
 #endif
