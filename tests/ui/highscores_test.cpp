@@ -190,6 +190,7 @@ TEST_F(HighscoreTest, SavingWithoutAFolderWritesNothing) {
 
 TEST_F(HighscoreTest, NormalEndWritesTheTableAndAFailedEndDoesNot) {
   LoadHighscoreTable();
+  RegisterShutdownSave(SaveHighscoreTable);  // as start-up does
   ASSERT_EQ(InsertHighscore(77.0f), 0);
   FillHighscoreEntry(0, "Ann", 77.0f, 0);
   EXPECT_EXIT(ShutdownProgram(-1), ::testing::ExitedWithCode(255), "Thank you for playing Corvane");
