@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "core/shared_flags.h"
@@ -58,17 +59,22 @@ TEST_F(FrameClockTest, VirtualClockAdvancesOnDelayAndReads) {
   EXPECT_EQ(ClockTicks(), 104u);
 }
 
-TEST_F(FrameClockTest, ListenerSeesEveryVirtualRead) {
-  static std::vector<uint32_t> seen;
-  seen.clear();
-  UseVirtualClock(1, 10, 5);
-  SetVirtualClockListener([](uint32_t now) { seen.push_back(now); });
+TEST_F(FrameClockTest, ListenerHearsEveryReadAndSleepOfTheVirtualClock) {
+  static std::vector<std::pair<uint32_t, uint32_t>> heard;
+  heard.clear();
+  SetVirtualClockListener([](uint32_t now, uint32_t slept) { heard.push_back({now, slept}); });
+  UseVirtualClock(1, 0, 2);
   ClockTicks();
-  ClockDelay(20);
-  ClockTicks();
+  ClockDelay(50);
+  std::vector<std::pair<uint32_t, uint32_t>> expected = {{2, 0}, {52, 50}};
+  EXPECT_EQ(heard, expected);
   SetVirtualClockListener(nullptr);
-  ClockTicks();
-  EXPECT_EQ(seen, (std::vector<uint32_t>{10, 35}));
+}
+
+TEST_F(FrameClockTest, DoubledFrameRateHalvesTheNextDuration) {
+  Frame(40);
+  DoubleFrameRate();
+  EXPECT_FLOAT_EQ(FrameDuration(), 0.02f);
 }
 
 }  // namespace

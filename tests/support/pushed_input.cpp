@@ -32,7 +32,7 @@ int PushMouseButton(int button, int down) {
 static std::vector<ScriptedEvent> script;
 static size_t script_next = 0;
 
-static void PlayScript(uint32_t now) {
+void PlayInputScript(uint32_t now, uint32_t) {
   while (script_next < script.size() && script[script_next].at_ms <= now) {
     SDL_PushEvent(&script[script_next].event);
     script_next++;
@@ -42,7 +42,7 @@ static void PlayScript(uint32_t now) {
 void StartInputScript(const std::vector<ScriptedEvent> &events) {
   script = events;
   script_next = 0;
-  SetVirtualClockListener(PlayScript);
+  SetVirtualClockListener(PlayInputScript);
 }
 
 void StopInputScript(void) {

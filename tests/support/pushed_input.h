@@ -23,6 +23,8 @@ struct ScriptedEvent {
 // test can press keys inside a screen that waits; StopInputScript ends it.
 void StartInputScript(const std::vector<ScriptedEvent> &events);
 void StopInputScript(void);
+// The script's listener, for a test's own listener to call on.
+void PlayInputScript(uint32_t now, uint32_t slept);
 // Events of the script not pushed yet.
 size_t InputScriptLeft(void);
 
