@@ -14,6 +14,7 @@
 #include "data/ruleset.h"
 #include "influencer/influencer.h"
 #include "render/layout.h"
+#include "render/pictures.h"
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
@@ -126,4 +127,9 @@ void InitProgram(int argc, char **argv) {
   LoadHighscoreTable();
   RegisterShutdownSave(SaveHighscoreTable);
   CurLevel = nullptr;
+
+  if (InitPictures() == 0) {
+    DebugLog(1, "\n Error in InitPictures reported back...\n");
+    ShutdownProgram(-1);
+  }
 }
