@@ -21,6 +21,7 @@
 #include "weapons/bullets_blasts.h"
 #include "world/ship.h"
 #include "ui/highscores.h"
+#include "ui/mission_screens.h"
 
 const char *const VersionText = "Corvane " CORVANE_VERSION;
 
@@ -132,4 +133,5 @@ void InitProgram(int argc, char **argv) {
     DebugLog(1, "\n Error in InitPictures reported back...\n");
     ShutdownProgram(-1);
   }
+  InstallMissionScreens();
 }

@@ -1,31 +1,34 @@
 // Real input events for tests: pushed into SDL's queue, read by PollInput as
 // the game reads them. The queue needs SDL's video part (the dummy driver).
+// Screens that wait call the text terminal's pass hook, where a test pushes
+// the events of that moment.
 #ifndef CORVANE_TESTS_SUPPORT_PUSHED_INPUT_H
 #define CORVANE_TESTS_SUPPORT_PUSHED_INPUT_H
 
 #include <SDL.h>
 
-#include <cstdint>
-#include <vector>
+inline int PushEvent(SDL_Event event) { return SDL_PushEvent(&event); }
 
-SDL_Event KeyEvent(int key, int down, int mod = KMOD_NONE);
-SDL_Event MouseButtonEvent(int button, int down);
+inline SDL_Event KeyEvent(int key, int down, int mod = KMOD_NONE) {
+  SDL_Event e = {};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = (SDLKey)key;
+  e.key.keysym.mod = (SDLMod)mod;
+  return e;
+}
 
-int PushKey(int key, int down, int mod = KMOD_NONE);
-int PushMouseButton(int button, int down);
+inline SDL_Event MouseButtonEvent(int button, int down) {
+  SDL_Event e = {};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = (Uint8)button;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  return e;
+}
 
-// An event pushed once the virtual clock reads at least at ms.
-struct ScriptedEvent {
-  uint32_t at_ms;
-  SDL_Event event;
-};
-// Plays the events (in time order) through the virtual clock's listener, so a
-// test can press keys inside a screen that waits; StopInputScript ends it.
-void StartInputScript(const std::vector<ScriptedEvent> &events);
-void StopInputScript(void);
-// The script's listener, for a test's own listener to call on.
-void PlayInputScript(uint32_t now, uint32_t slept);
-// Events of the script not pushed yet.
-size_t InputScriptLeft(void);
+// A press and a release read in the same poll leave no press to take: push
+// the release in a later pass.
+inline int PushKey(int key, int down, int mod = KMOD_NONE) { return PushEvent(KeyEvent(key, down, mod)); }
+inline int PushMouseButton(int button, int down) { return PushEvent(MouseButtonEvent(button, down)); }
 
 #endif
