@@ -8,6 +8,9 @@
 // back when a later takeover is rejected. Never reset.
 extern int SavedEnergy;
 
+// Slot of the droid being taken over, remembered for the drawing; -1 none.
+extern int TakeoverTarget;
+
 // The class digit of a droid type: the first character of its name read as a
 // decimal digit; 0 for a name that does not start with one or a type outside the table.
 int DroidClassDigit(int type);
@@ -15,6 +18,8 @@ int DroidClassDigit(int type);
 // The whole takeover of the droid in slot droid; 1 when the Influencer's colour
 // led at the end. A slot outside the table starts nothing.
 int TakeoverGame(int droid);
+// Makes TakeoverGame the screen of the transfer touch (start-up).
+void InstallTakeoverScreen(void);
 // The colour choice before a bout: confirmed by Space or a click, or colour
 // OwnColor by default after 10 s.
 void ChooseSide(void);
