@@ -219,10 +219,13 @@ TEST_F(TakeoverScreenTest, DeadlockStartsANewBoutWithNewCapsulesAndTheLeftSide) 
   // Bout 2: the instant win.
   script = Then(ReadBothPages(),
                 {{"Color-99", None(), RecordBout},
-                 {"Color-98", KeyEvent(SDLK_RIGHT, 1), nullptr},
-                 {nullptr, KeyEvent(SDLK_RIGHT, 0), nullptr},
+                 {"Color-98", KeyEvent('d', 1), nullptr},
+                 {nullptr, KeyEvent('d', 0), nullptr},
                  {"Color-96", KeyEvent(SDLK_SPACE, 1), nullptr},
-                 {"Finish-99", KeyEvent(SDLK_SPACE, 0), [] { CapsulesLeft[1] = 0; }},
+                 {"Finish-99", KeyEvent(SDLK_SPACE, 0), [] {
+                    CapsulesLeft[1] = 0;
+                    RecordBout();
+                  }},
                  {"Color-99", None(), RecordBout},
                  {"Finish-95", KeyEvent('w', 1, KMOD_LCTRL | KMOD_LALT), nullptr},
                  {nullptr, KeyEvent('w', 0), nullptr}});
@@ -230,7 +233,9 @@ TEST_F(TakeoverScreenTest, DeadlockStartsANewBoutWithNewCapsulesAndTheLeftSide) 
   TakeoverScreen(droid);
   uint32_t end = ClockTicks();
   EXPECT_EQ(script_next, script.size());
-  ASSERT_EQ(bouts.size(), 2u);
+  ASSERT_EQ(bouts.size(), 3u);
+  EXPECT_EQ(bouts[1].own_color, 1) << "bout 1 was played on the right";
+  bouts.erase(bouts.begin() + 1);
   EXPECT_EQ(bouts[0].own_capsules, 3);
   EXPECT_EQ(bouts[0].rival_capsules, 13);
   EXPECT_EQ(bouts[1].own_capsules, 3) << "new capsules after the deadlock";
