@@ -6,16 +6,16 @@
 
 #include "core/frame_clock.h"
 #include "core/game_state.h"
-#include "core/screen_hooks.h"
 #include "core/input.h"
+#include "core/screen_hooks.h"
 #include "data/ruleset.h"
 #include "droids/enemies.h"
 #include "influencer/influencer.h"
 #include "render/combat_view.h"
 #include "render/layout.h"
 #include "render/picture_set.h"
-#include "render/text.h"
 #include "render/takeover_sheet.h"
+#include "render/text.h"
 #include "render/video.h"
 #include "shipsystems/droid_pages.h"
 #include "sound/sound.h"
@@ -215,6 +215,8 @@ static void ResetBoard(int droid) {
 
 int TakeoverGame(int droid) {
   if (droid < 0 || droid >= EnemySlotsInUse()) return 0;
+  int type = AllEnemys[droid].type;
+  if (type < 0 || type >= DroidTypeCount) return 0;  // no body to take
   HoldFrameDuration();
   KeyTaken(SDLK_SPACE);
   MouseLeftTaken();
