@@ -319,6 +319,22 @@ TEST_F(BoardTest, SpaceSetsTheInfluencersCapsuleAndItsRowDecidesTheBout) {
   EXPECT_EQ(LeadingColor, 1);
 }
 
+TEST_F(BoardTest, BurnOutSpendsTwoCapsuleStepsPerTick) {
+  // A capsule set as the countdown ends: the 40 ticks of the burn-out take 80
+  // of its steps (the last game step of the countdown may take one more).
+  BoutDisplay display = {[](const char *text) {
+                           if (std::string(text) != "Finish-0") return;
+                           CapsuleRow[1] = 6;
+                           CapsulesLeft[0] = 1;
+                           SetCapsule(1, 0, 100);
+                         },
+                         nullptr, nullptr};
+  PlayTakeoverBout(&display);
+  EXPECT_GE(CapsuleTimer[1][5], 19);
+  EXPECT_LE(CapsuleTimer[1][5], 20);
+  EXPECT_EQ(RowOwner[5], 1);
+}
+
 TEST_F(BoardTest, CtrlAltWWinsAtOnceAndPlainWIsOnlyAMove) {
   OwnColor = 1;
   RivalColor = 0;

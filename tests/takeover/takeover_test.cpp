@@ -67,6 +67,7 @@ TEST_F(TakeoverOutcomeTest, WinningTakesTheBodyAndSavesThePlainEnergyOnce) {
 TEST_F(TakeoverOutcomeTest, LosingGivesBackThePlainBodyOrBurnsItOut) {
   SavedEnergy = 80;
   int d = AddDroid(7, 2, 1);
+  int e = AddDroid(4, 3, 1);  // keeps the deck from being cleared
   Me.type = 5;
   Me.energy = 70.0f;
   Me.health = 130.0f;
@@ -81,12 +82,19 @@ TEST_F(TakeoverOutcomeTest, LosingGivesBackThePlainBodyOrBurnsItOut) {
   EXPECT_FLOAT_EQ(AllEnemys[d].energy, -1.0f) << "the defender burns out as well";
   EXPECT_EQ(AllEnemys[d].status, STATUS_MOBILE) << "it is destroyed in its own next step";
   EXPECT_FLOAT_EQ(Score, 0.0f);
+  PlaceInfluencer(5, 0);
+  Frames(1, 20);
+  EXPECT_EQ(AllEnemys[d].status, STATUS_TERMINATED);
+  EXPECT_FLOAT_EQ(Score, 250.0f) << "its score counts when it is destroyed";
+  EXPECT_EQ(Me.status, STATUS_MOBILE);
 
-  int e = AddDroid(4, 3, 1);
   EXPECT_EQ(Settle(e, 0), "Burnt Out");
   EXPECT_EQ(Me.type, 0);
   EXPECT_FLOAT_EQ(Me.energy, 0.0f);
   EXPECT_FLOAT_EQ(AllEnemys[e].energy, -1.0f);
+  Frames(1, 20);
+  EXPECT_EQ(Me.status, STATUS_TERMINATED) << "the defeat starts in the next movement step";
+  EXPECT_EQ(GameOver, 1);
 }
 
 TEST_F(TakeoverOutcomeTest, DeadlockChangesNothingAndTheCheatWinsEverything) {
