@@ -18,9 +18,11 @@
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "takeover/takeover.h"
 #include "weapons/bullets_blasts.h"
 #include "world/ship.h"
 #include "ui/highscores.h"
+#include "ui/mission_screens.h"
 
 const char *const VersionText = "Corvane " CORVANE_VERSION;
 
@@ -132,4 +134,6 @@ void InitProgram(int argc, char **argv) {
     DebugLog(1, "\n Error in InitPictures reported back...\n");
     ShutdownProgram(-1);
   }
+  InstallMissionScreens();
+  InstallTakeoverScreen();
 }
