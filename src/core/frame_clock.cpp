@@ -60,6 +60,8 @@ float FrameDuration(void) {
   return last_duration;
 }
 
+void DoubleFrameRate(void) { frame_rate *= 2.0f; }
+
 void HoldFrameDuration(void) {
   FrameHoldFlag = 1;
   BannerDirty = 1;

@@ -23,6 +23,10 @@ float FrameDuration(void);
 // Freezes the clock over a long pause, so the pause never becomes one frame.
 void HoldFrameDuration(void);
 
+// Doubles the measured frame rate, so the next FrameDuration is half the
+// frame's length: the defeat's slow-motion aftermath.
+void DoubleFrameRate(void);
+
 // Cleared by the frame counters in the frame after a hold.
 extern int FrameHoldFlag;
 

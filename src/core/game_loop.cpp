@@ -13,9 +13,13 @@
 #include "influencer/influencer.h"
 #include "influencer/movement.h"
 #include "influencer/special_fields.h"
+#include "render/combat_view.h"
+#include "render/effects.h"
 #include "render/layout.h"
+#include "render/picture_set.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "ui/mission_screens.h"
 #include "weapons/bullets_blasts.h"
 #include "world/map_queries.h"
 #include "world/ship.h"
@@ -72,6 +76,7 @@ void AdvanceFrameCounters(void) {
 // nothing moves; "c" holds even the animation, for screenshots.
 void PauseGame(void) {
   Me.status = STATUS_PAUSE;
+  Assemble_Combat_Picture(COMBAT_FLUSH);
   int cheese = 0;
   for (;;) {
     StartFrameTiming();
@@ -80,6 +85,8 @@ void PauseGame(void) {
       AnimateRefresh();
       AdvanceEnemyPhases();
     }
+    ShowBanner(nullptr, nullptr, 0);
+    Assemble_Combat_Picture(COMBAT_FLUSH);
     ClockDelay(1);
     FinishFrameTiming();
     if (KeyTaken('c')) {
@@ -92,12 +99,12 @@ void PauseGame(void) {
 
 void HandleSpecialKeys(void) {
   // Each key is taken every frame, so a press is never kept for later; the
-  // quit question, the cheat menu, the main menu and the screenshot join in
-  // here once those screens exist.
+  // quit question, the cheat menu and the main menu join in here once those
+  // screens exist.
   KeyTaken('q');
   KeyTaken(SDLK_ESCAPE);
   if (KeyTaken('p')) PauseGame();
-  KeyTaken(SDLK_F12);
+  if (KeyTaken(SDLK_F12)) SaveScreenshot();
 }
 
 void DarkenClearedDeck(void) {
@@ -107,6 +114,9 @@ void DarkenClearedDeck(void) {
   }
 }
 
+// Full frames show the victory; headless runs only end the mission.
+static int frame_mode = FRAME_HEADLESS;
+
 void DetectMissionVictory(void) {
   // A frame that has begun the defeat is not won as well.
   if (GameOver || Me.status == STATUS_TERMINATED) return;
@@ -115,7 +125,7 @@ void DetectMissionVictory(void) {
     if (IsLiveStatus(AllEnemys[i].status)) return;
   // A ship without any droid is won at once.
   Score += MISSION_BONUS;
-  // The victory screens (end-title song and text) come here once they exist.
+  if (frame_mode == FRAME_FULL) PlayVictorySequence();
   GameOver = 1;
 }
 
@@ -126,6 +136,7 @@ static void Step(const char *name) {
 }
 
 void RunFrameSteps(int mode) {
+  frame_mode = mode;
   Step("AdvanceFrameCounters");
   AdvanceFrameCounters();
   if (mode == FRAME_FULL) {
@@ -141,10 +152,17 @@ void RunFrameSteps(int mode) {
   AdvanceBlasts();
   Step("UpdateAlertTiles");
   UpdateAlertTiles();
-  // (full frames) the banner is redrawn where needed, once the banner is in
+  if (mode == FRAME_FULL) {
+    Step("ShowBanner");
+    ShowBanner(nullptr, nullptr, 0);
+  }
   Step("AdvanceBullets");
   AdvanceBullets();
-  // (full frames) the combat view is drawn and shown, once it is in
+  // What is drawn is the state after the last frame's movement, before this frame's hits.
+  if (mode == FRAME_FULL) {
+    Step("Assemble_Combat_Picture");
+    Assemble_Combat_Picture(COMBAT_FLUSH);
+  }
   Step("CheckBulletHits");
   for (int n = 0; n < MAX_BULLETS; n++) CheckBulletHits(n);
   Step("MoveInfluence");
@@ -181,10 +199,7 @@ void RunMissionLoop(void) {
   for (;;) {
     InitNewMission("Velmora.mission");
     ScaleShipRects(GameConfig.Vid_ScaleFactor);
-    // A press left over from before the mission does not count.
-    if (!KeyTaken(SDLK_SPACE)) MouseLeftTaken();
-    ClearScreen();
-    GameOver = 0;
+    RunMissionIntro();
     while (!GameOver) RunFrame();
   }
 }

@@ -14,12 +14,15 @@
 #include "data/ruleset.h"
 #include "influencer/influencer.h"
 #include "render/layout.h"
+#include "render/pictures.h"
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "takeover/takeover.h"
 #include "weapons/bullets_blasts.h"
 #include "world/ship.h"
 #include "ui/highscores.h"
+#include "ui/mission_screens.h"
 
 const char *const VersionText = "Corvane " CORVANE_VERSION;
 
@@ -126,4 +129,11 @@ void InitProgram(int argc, char **argv) {
   LoadHighscoreTable();
   RegisterShutdownSave(SaveHighscoreTable);
   CurLevel = nullptr;
+
+  if (InitPictures() == 0) {
+    DebugLog(1, "\n Error in InitPictures reported back...\n");
+    ShutdownProgram(-1);
+  }
+  InstallMissionScreens();
+  InstallTakeoverScreen();
 }

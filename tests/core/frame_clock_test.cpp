@@ -56,6 +56,12 @@ TEST_F(FrameClockTest, VirtualClockAdvancesOnDelayAndReads) {
   EXPECT_EQ(ClockTicks(), 104u);
 }
 
+TEST_F(FrameClockTest, DoubledFrameRateHalvesTheNextDuration) {
+  Frame(40);
+  DoubleFrameRate();
+  EXPECT_FLOAT_EQ(FrameDuration(), 0.02f);
+}
+
 // A suspended machine or a debugger stop is one huge frame: it is held like a
 // pause, so the frame after it moves by the frame before it.
 TEST_F(FrameClockTest, FrameLongerThanASecondIsHeld) {
