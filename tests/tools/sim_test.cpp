@@ -59,6 +59,32 @@ TEST(Simulator, MortalHunterWithUnevenFramesFightsAndFalls) {
   EXPECT_NE(out.find("mission ends in defeat"), std::string::npos);
 }
 
+// The random player on the Velmora draws every frame with the game's pictures
+// and reports the resident memory before and after.
+TEST(Simulator, RandomPlayerDrawsEveryFrameAndReportsItsMemory) {
+  ProgramResult r = RunProgram("cd '" CORVANE_SOURCE_DIR "/map' && " + ProgramWords(SIM) +
+                               " --player random --minutes 0.5 --seed 5 --report-seconds 10");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("player random, frames 1-120 ms\n"), std::string::npos) << r.out;
+  long start = -1, end = -1, growth = 0;
+  size_t at = r.out.find("Resident memory at the start: ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_EQ(sscanf(r.out.c_str() + at, "Resident memory at the start: %ld kB", &start), 1);
+  at = r.out.find("Resident memory at the end: ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_EQ(sscanf(r.out.c_str() + at, "Resident memory at the end: %ld kB, growth %ld kB", &end, &growth), 2);
+  EXPECT_GT(start, 0);
+  EXPECT_EQ(growth, end - start);
+  float minutes = 0;
+  int frames = 0;
+  at = r.out.find("Summary: ");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(sscanf(r.out.c_str() + at, "Summary: %f simulated minutes in %d frames", &minutes, &frames), 2);
+  // Frames of 1 to 120 ms, drawn at random: on average about 60 ms.
+  EXPECT_GT(frames, 30000 / 120);
+  EXPECT_LT(frames, 30000 / 20);
+}
+
 TEST(Simulator, ReportsTheLastMomentOnce) {
   std::string out;
   RunSimulator("--minutes 1 --report-seconds 30 --seed 2", &out);

@@ -4,6 +4,14 @@
 // the Influencer's energy. A mission that ends (victory or defeat) starts
 // again, as in the game. Data is looked up like the game's: "../map/" first,
 // then "./map/". Exits 1 when a position or an energy stops being a number.
+// The random player also draws every frame, with the game's own banner and
+// combat view, onto a 16-bit screen of the dummy display, and the resident
+// memory is reported at the start of the run and at its end.
+#include <malloc.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -24,22 +32,29 @@
 #include "droids/enemy_movement.h"
 #include "influencer/influencer.h"
 #include "influencer/movement.h"
+#include "render/combat_view.h"
+#include "render/layout.h"
+#include "render/pictures.h"
 #include "render/themes.h"
+#include "render/video.h"
 #include "sound/sound.h"
 #include "weapons/bullets_blasts.h"
 #include "world/map_queries.h"
 #include "world/ship.h"
 
 static const char *const USAGE =
-    "Usage: corvane-sim [--minutes M] [--frame-ms N | --frame-ms MIN-MAX] [--player still|wander|hunt]\n"
+    "Usage: corvane-sim [--minutes M] [--frame-ms N | --frame-ms MIN-MAX] [--player still|wander|hunt|random]\n"
     "                   [--seed S] [--invincible] [--report-seconds R] [--debug L] [MISSION]\n"
     "Plays MISSION (default Velmora.mission) headless for M simulated minutes (default 5)\n"
     "with frames of N ms (1 to 10000, default 20; a range draws each frame's length), the Influencer\n"
     "scripted: still, wandering, or hunting (the default): wandering mostly towards the\n"
     "nearest droid, shooting at the nearest visible one, and taking a lift to a deck with\n"
-    "droids once its own deck is clear.\n";
+    "droids once its own deck is clear. The random player (frames of 1-120 ms unless given)\n"
+    "moves, fires, holds transfer mode and pauses at random, and every frame is drawn onto\n"
+    "a 16-bit screen; the resident memory is reported at the start and at the end.\n";
 
-enum { PLAYER_STILL, PLAYER_WANDER, PLAYER_HUNT };
+enum { PLAYER_STILL, PLAYER_WANDER, PLAYER_HUNT, PLAYER_RANDOM };
+static const char *const PLAYER_NAMES[4] = {"still", "wander", "hunt", "random"};
 
 struct Totals {
   long frames;
@@ -149,6 +164,73 @@ static void ScriptPlayer(int player, float seconds) {
   input_axis.y = (int)((AllEnemys[best].pos.y - Me.pos.y) * 64);
 }
 
+// The random player: every 0.1 to 2 s it picks one of moving in a random
+// direction, firing in one (Space with the direction), transfer mode (Space
+// held alone) and a pause (nothing held), and keeps to it until the next pick.
+static void RandomPlayer(float seconds) {
+  static const char *const directions[8] = {"w", "s", "a", "d", "wa", "wd", "sa", "sd"};
+  enum { MOVE, FIRE, TRANSFER, PAUSE };
+  static int action = PAUSE;
+  static const char *direction = "";
+  static float next_change = 0;
+  const char keys[4] = {'w', 'a', 's', 'd'};
+  for (char k : keys) SetKeyState(k, 0);
+  SetKeyState(SDLK_SPACE, 0);
+  SetMouseButtons(0, 0);
+  input_axis.x = input_axis.y = 0;
+  if (seconds >= next_change) {
+    action = RandomUpTo(3);
+    direction = directions[RandomUpTo(7)];
+    next_change = seconds + 0.1f + RandomUpTo(19) * 0.1f;
+  }
+  if (action == MOVE || action == FIRE)
+    for (const char *k = direction; *k; k++) SetKeyState(*k, 1);
+  if (action == FIRE || action == TRANSFER) SetKeyState(SDLK_SPACE, 1);
+}
+
+// Resident memory of this process in kB, from /proc/self/statm; -1 when unknown.
+static long ResidentKb(void) {
+  FILE *f = fopen("/proc/self/statm", "r");
+  if (f == nullptr) return -1;
+  long size = 0, resident = -1;
+  if (fscanf(f, "%ld %ld", &size, &resident) != 2) resident = -1;
+  fclose(f);
+  return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Bytes the heap has handed out and not yet taken back, in kB: unlike the
+// resident figure it does not count freed memory that stays with the process
+// (under AddressSanitizer: its quarantine of freed blocks).
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);  // from the sanitizer's run-time library
+#endif
+static long HeapInUseKb(void) {
+#if defined(__SANITIZE_ADDRESS__)
+  return (long)(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+  return (long)(mallinfo2().uordblks / 1024);
+#endif
+}
+
+// A 640 x 480 screen of 16 bits on the dummy display (whatever the display's
+// own depth) with every picture and font loaded for it, as the game draws.
+static bool OpenDrawing(void) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  Screen = SDL_SetVideoMode(ScreenRect.w, ScreenRect.h, 16, SDL_SWSURFACE);
+  if (Screen == nullptr || Screen->format->BitsPerPixel != 16) return false;
+  VideoInfo = SDL_GetVideoInfo();
+  if (InitPictures() != 1) return false;
+  ClearScreen();
+  ShowBanner(nullptr, nullptr, BANNER_FORCE);
+  return true;
+}
+
+static void DrawFrame(void) {
+  ShowBanner(nullptr, nullptr, 0);
+  Assemble_Combat_Picture(COMBAT_FLUSH);
+}
+
 // Once its deck is clear the player takes a lift to a deck that still has
 // droids, arriving on that deck's lift stop; the ride itself, a screen, is
 // skipped, but its clearing of the bullet and blast tables is done.
@@ -243,6 +325,7 @@ static int UsageError(const char *what, const char *arg) {
 int main(int argc, char **argv) {
   float minutes = 5;
   int frame_min = 20, frame_max = 20;
+  bool frame_given = false;
   int player = PLAYER_HUNT;
   unsigned seed = 1;
   float report_seconds = 30;
@@ -275,6 +358,7 @@ int main(int argc, char **argv) {
       ok = ParsePositive(value, 100000.0, &minutes);
     } else if (strcmp(arg, "--frame-ms") == 0) {
       ok = ParseFrameMs(value, &frame_min, &frame_max);
+      frame_given = true;
     } else if (strcmp(arg, "--player") == 0) {
       if (strcmp(value, "still") == 0)
         player = PLAYER_STILL;
@@ -282,6 +366,8 @@ int main(int argc, char **argv) {
         player = PLAYER_WANDER;
       else if (strcmp(value, "hunt") == 0)
         player = PLAYER_HUNT;
+      else if (strcmp(value, "random") == 0)
+        player = PLAYER_RANDOM;
       else
         ok = false;
     } else if (strcmp(arg, "--seed") == 0) {
@@ -300,6 +386,11 @@ int main(int argc, char **argv) {
     }
   }
   if (mission == nullptr) mission = "Velmora.mission";
+  bool drawing = player == PLAYER_RANDOM;
+  if (player == PLAYER_RANDOM && !frame_given) {
+    frame_min = 1;
+    frame_max = 120;
+  }
 
   srand(seed);
   sound_on = 0;
@@ -309,23 +400,39 @@ int main(int argc, char **argv) {
   StartMission(mission);
   // The theme gives the blasts and bullets their number of pictures.
   ScanThemes();
-  LoadThemeConfigurationFile();
+  if (!drawing) {
+    LoadThemeConfigurationFile();
+  } else if (!OpenDrawing()) {
+    fprintf(stderr, "corvane-sim: no 16-bit screen to draw on: %s\n", SDL_GetError());
+    return 1;
+  }
   printf("Mission %s: %d decks, %d droids; start on deck %d at (%.0f, %.0f); player %s, frames %d-%d ms\n", mission,
-         curShip.level_count, DroidCount, CurLevel->number, Me.pos.x, Me.pos.y,
-         player == PLAYER_STILL ? "still" : player == PLAYER_WANDER ? "wander" : "hunt", frame_min, frame_max);
+         curShip.level_count, DroidCount, CurLevel->number, Me.pos.x, Me.pos.y, PLAYER_NAMES[player], frame_min,
+         frame_max);
 
   totals.lowest_energy = Me.energy;
   StartHeadlessRun((uint32_t)frame_min);
+  long resident_start = 0, heap_start = 0;
+  if (drawing) {
+    DrawFrame();  // the first frame makes the rotated bullet pictures and composes the droids in view
+    resident_start = ResidentKb();
+    heap_start = HeapInUseKb();
+    printf("Resident memory at the start: %ld kB (heap in use %ld kB)\n", resident_start, heap_start);
+  }
   long elapsed_ms = 0;
   double elapsed = 0, next_report = report_seconds, end = minutes * 60.0;
   bool reported_now = false;
   while (elapsed < end) {
-    ScriptPlayer(player, (float)elapsed);
+    if (player == PLAYER_RANDOM)
+      RandomPlayer((float)elapsed);
+    else
+      ScriptPlayer(player, (float)elapsed);
     int bullets_before = LiveBullets();
     int destroyed_before = DestroyedDroids();
     int cleared_before = ClearedDecks();
     int ms = frame_min + (frame_max > frame_min ? RandomUpTo(frame_max - frame_min) : 0);
     RunHeadlessFrame((uint32_t)ms);
+    if (drawing) DrawFrame();
     elapsed_ms += ms;
     elapsed = elapsed_ms / 1000.0;
     totals.frames++;
@@ -350,6 +457,8 @@ int main(int argc, char **argv) {
     reported_now = elapsed >= next_report;
     if (reported_now) {
       Report((float)elapsed);
+      if (drawing)
+        printf("t=%7.1fs resident memory %ld kB, heap in use %ld kB\n", elapsed, ResidentKb(), HeapInUseKb());
       while (next_report <= elapsed) next_report += report_seconds;
     }
     if (player == PLAYER_HUNT && !GameOver && RideToNextDeck()) {
@@ -374,6 +483,12 @@ int main(int argc, char **argv) {
          elapsed / 60.0, totals.frames, totals.influencer_shots, totals.droid_shots, totals.bullets_ended,
          totals.droids_destroyed, totals.decks_cleared, totals.lift_rides, totals.victories, totals.defeats,
          totals.lowest_energy, totals.highest_alert, totals.fallbacks_outside);
+  if (drawing) {
+    long resident_end = ResidentKb();
+    long heap_end = HeapInUseKb();
+    printf("Resident memory at the end: %ld kB, growth %ld kB (heap in use %ld kB, growth %ld kB)\n", resident_end,
+           resident_end - resident_start, heap_end, heap_end - heap_start);
+  }
   StopHeadlessRun();
   return 0;
 }
