@@ -13,6 +13,7 @@ static float last_duration = 0.0f;
 static int virtual_on = 0;
 static uint32_t virtual_now = 0;
 static uint32_t virtual_step = 0;
+static ClockDelayHook delay_hook = nullptr;
 
 uint32_t ClockTicks(void) {
   if (!virtual_on) return SDL_GetTicks();
@@ -27,7 +28,10 @@ void ClockDelay(uint32_t ms) {
     return;
   }
   virtual_now += ms;
+  if (delay_hook != nullptr) delay_hook(ms);
 }
+
+void SetClockDelayHook(ClockDelayHook hook) { delay_hook = hook; }
 
 void UseVirtualClock(int on, uint32_t start_ms, uint32_t step_per_read) {
   virtual_on = on;

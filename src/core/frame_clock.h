@@ -15,6 +15,11 @@ void ClockDelay(uint32_t ms);
 // and by step_per_read on each ClockTicks, so busy-waiting loops end too.
 void UseVirtualClock(int on, uint32_t start_ms, uint32_t step_per_read);
 void AdvanceVirtualClock(uint32_t ms);
+// Test seam: while the virtual clock is on, every ClockDelay calls hook (when set)
+// after the clock has advanced, so a test can feed the next input to a screen
+// that waits in its own loop. nullptr removes it.
+typedef void (*ClockDelayHook)(uint32_t ms);
+void SetClockDelayHook(ClockDelayHook hook);
 
 void StartFrameTiming(void);
 void FinishFrameTiming(void);

@@ -1,0 +1,184 @@
+#include "scripted_screen.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/frame_clock.h"
+#include "core/input.h"
+#include "core/settings.h"
+#include "render/layout.h"
+#include "render/themes.h"
+#include "render/video.h"
+#include "sound/sound.h"
+#include "temp_tree.h"
+
+namespace ui_test {
+
+static std::vector<Step> script;
+static size_t next_step = 0;
+static int overran = 0;
+
+static SDL_Event KeyDown(int key) {
+  SDL_Event e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = (SDLKey)key;
+  return e;
+}
+
+static SDL_Event Button(int button, int down) {
+  SDL_Event e = {};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.type = e.type;
+  e.button.button = (Uint8)button;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  return e;
+}
+
+static SDL_Event JoyButton(int button, int down) {
+  SDL_Event e = {};
+  e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+  e.jbutton.type = e.type;
+  e.jbutton.button = (Uint8)button;
+  e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  return e;
+}
+
+Step Keys(std::initializer_list<int> keys) {
+  Step s;
+  for (int key : keys) s.events.push_back(KeyDown(key));
+  return s;
+}
+
+static Step Wheel(int button, int steps) {
+  Step s;
+  for (int i = 0; i < steps; i++) s.events.push_back(Button(button, 1));
+  return s;
+}
+
+Step WheelDown(int steps) { return Wheel(SDL_BUTTON_WHEELDOWN, steps); }
+Step WheelUp(int steps) { return Wheel(SDL_BUTTON_WHEELUP, steps); }
+
+Step Click(int button) {
+  Step s;
+  s.events.push_back(Button(button, 1));
+  return s;
+}
+
+std::vector<Step> TypeOnWheel(const std::string &text) {
+  static const char wheel[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::vector<Step> steps;
+  // The stick held up turns the wheel once per pass: one release and press per pass.
+  auto turn = [&](int button, int first) {
+    Step s;
+    if (!first) s.events.push_back(JoyButton(button, 0));
+    s.events.push_back(JoyButton(button, 1));
+    steps.push_back(s);
+  };
+  auto release = [&](int button) {
+    Step s;
+    s.events.push_back(JoyButton(button, 0));
+    steps.push_back(s);
+  };
+  for (char c : text) {
+    const char *at = strchr(wheel, c);
+    int index = at != nullptr ? (int)(at - wheel) : 0;
+    // From "*" one step up gives index 1; index 0 is one down and one up.
+    if (index == 0) {
+      turn(JOY_DIR_DOWN, 1);
+      release(JOY_DIR_DOWN);
+      turn(JOY_DIR_UP, 1);
+    } else {
+      for (int i = 0; i < index; i++) turn(JOY_DIR_UP, i == 0);
+    }
+    release(JOY_DIR_UP);
+    steps.push_back(Keys({'y'}));
+  }
+  steps.push_back(Keys({'n'}));
+  return steps;
+}
+
+static void Feed(uint32_t) {
+  if (next_step < script.size()) {
+    for (SDL_Event &e : script[next_step].events) SDL_PushEvent(&e);
+    next_step++;
+    return;
+  }
+  overran = 1;
+  SDL_Event escape = KeyDown(SDLK_ESCAPE);
+  SDL_Event no = KeyDown('n');
+  SDL_PushEvent(&escape);
+  SDL_PushEvent(&no);
+}
+
+void Script(const std::vector<Step> &steps) {
+  script = steps;
+  next_step = 0;
+  overran = 0;
+}
+
+int ScriptOverran(void) { return overran; }
+
+void UseThemes(std::initializer_list<const char *> names, int current) {
+  for (int i = 0; i < ThemeList.theme_count && i < THEME_MAX; i++) {
+    free(ThemeList.theme_names[i]);
+    ThemeList.theme_names[i] = nullptr;
+  }
+  ThemeList.theme_count = 0;
+  for (const char *name : names) ThemeList.theme_names[ThemeList.theme_count++] = strdup(name);
+  ThemeList.current_theme = current;
+  snprintf(GameConfig.Theme_Name, sizeof GameConfig.Theme_Name, "%s", ThemeList.theme_names[current]);
+}
+
+void ScriptedScreenTest::SetUp() {
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  Screen = SDL_SetVideoMode(ScreenRect.w, ScreenRect.h, 0, SDL_SWSURFACE);
+  ASSERT_NE(Screen, nullptr) << SDL_GetError();
+  UseVirtualClock(1, 100000, 0);
+  PollInput();  // whatever SDL queued itself
+  ResetInputState();
+  sound_on = 0;
+  SetDefaultSettings();
+  UserRect = UserRectFull;
+  UseThemes({"classic", "ember"}, 0);
+  Script({});
+  SetClockDelayHook(Feed);
+}
+
+void ScriptedScreenTest::TearDown() {
+  SetClockDelayHook(nullptr);
+  UseVirtualClock(0, 0, 0);
+  ResetInputState();
+  ResetFrameClock();
+  SDL_Quit();
+  Screen = nullptr;
+}
+
+SharedHome::SharedHome() {
+  const char *inherited = getenv("CORVANE_SHARED_HOME");
+  owner = inherited == nullptr;
+  if (owner) {
+    tree = new TempTree();
+    dir = tree->root;
+    setenv("CORVANE_SHARED_HOME", dir.c_str(), 1);
+  } else {
+    dir = inherited;
+  }
+  const char *home = getenv("HOME");
+  if (home != nullptr) old_home = home;
+  setenv("HOME", dir.c_str(), 1);
+}
+
+SharedHome::~SharedHome() {
+  if (old_home.empty()) {
+    unsetenv("HOME");
+  } else {
+    setenv("HOME", old_home.c_str(), 1);
+  }
+  if (!owner) return;
+  unsetenv("CORVANE_SHARED_HOME");
+  delete tree;
+}
+
+}  // namespace ui_test

@@ -1,0 +1,68 @@
+// Driving a screen that waits in its own loop: the test writes a script of
+// input steps, and every sleep of the screen (on the virtual clock) pushes the
+// next step's events into SDL's queue, so the screen reads them as it reads
+// the player. A screen still waiting when the script has run out gets Escape
+// and "n" at every sleep, and the test can tell that it did.
+#ifndef CORVANE_TESTS_SUPPORT_SCRIPTED_SCREEN_H
+#define CORVANE_TESTS_SUPPORT_SCRIPTED_SCREEN_H
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+struct TempTree;
+
+namespace ui_test {
+
+// The events pushed at one sleep; an empty step is a pass without input.
+struct Step {
+  std::vector<SDL_Event> events;
+};
+
+// Key presses (key-down events; the readers take them, so no key-up is needed).
+Step Keys(std::initializer_list<int> keys);
+Step WheelDown(int steps);
+Step WheelUp(int steps);
+Step Click(int button);
+// Steps for a text entry read with the character wheel: the characters of
+// text (letters and digits), each chosen from the wheel's start and accepted,
+// then the finishing key.
+std::vector<Step> TypeOnWheel(const std::string &text);
+
+// Replaces the script; the sleep count starts again.
+void Script(const std::vector<Step> &steps);
+// 1 when the screen went on waiting after the last step.
+int ScriptOverran(void);
+
+// A 640 x 480 display on the dummy driver, the virtual clock, sound off, the
+// default settings and two themes ("classic", "ember").
+struct ScriptedScreenTest : ::testing::Test {
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// Replaces the theme list by these names, current the one at index current.
+void UseThemes(std::initializer_list<const char *> names, int current);
+
+// A HOME of its own that a death test's fresh process finds again: the first
+// instance makes the folder and names it in the environment, the child reuses it.
+struct SharedHome {
+  SharedHome();
+  ~SharedHome();
+  SharedHome(const SharedHome &) = delete;
+  SharedHome &operator=(const SharedHome &) = delete;
+  const std::string &Dir() const { return dir; }
+
+ private:
+  std::string dir;
+  std::string old_home;
+  bool owner;
+  TempTree *tree = nullptr;
+};
+
+}  // namespace ui_test
+
+#endif

@@ -1,0 +1,264 @@
+#include "ui/menus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../support/temp_tree.h"
+#include "../support/test_support.h"
+#include "core/frame_clock.h"
+#include "core/input.h"
+#include "core/settings.h"
+#include "core/types.h"
+#include "influencer/influencer.h"
+#include "render/layout.h"
+#include "render/themes.h"
+#include "render/video.h"
+#include "sound/sound.h"
+#include "ui/highscores.h"
+#include "../support/scripted_screen.h"
+
+using namespace ui_test;
+
+namespace {
+
+struct MenuTest : ScriptedScreenTest {};
+
+TEST(MenuCursor, WrapsAtBothEnds) {
+  struct Case {
+    int cursor, lines, delta, expected;
+  } cases[] = {{1, 7, -1, 7}, {7, 7, +1, 1}, {3, 7, +1, 4}, {3, 7, -1, 2}, {1, 5, -1, 5}, {8, 8, +1, 1}};
+  for (const Case &c : cases)
+    EXPECT_EQ(MenuCursorStep(c.cursor, c.lines, c.delta), c.expected) << c.cursor << " " << c.delta;
+}
+
+TEST(MenuOptions, VolumeStepsStopAtTheLimitsBeforeStepping) {
+  struct Case {
+    float volume;
+    int up;
+    float expected;
+  } cases[] = {{1.0f, 1, 1.0f}, {0.95f, 1, 1.0f}, {0.0f, 0, 0.0f}, {0.05f, 0, 0.0f}, {0.5f, 1, 0.55f}, {0.5f, 0, 0.45f}};
+  // Steps are exact where it matters: 1.0 stays 1.0 and 0.95 becomes exactly 1.0.
+  EXPECT_EQ(VolumeStep(1.0f, 1), 1.0f);
+  EXPECT_EQ(VolumeStep(0.95f, 1), 1.0f);
+  for (const Case &c : cases) EXPECT_NEAR(VolumeStep(c.volume, c.up), c.expected, 1e-6) << c.volume << " " << c.up;
+  // From the default 0.3 the steps may end just above 1.0, and there they stop.
+  float v = 0.3f;
+  for (int i = 0; i < 20; i++) v = VolumeStep(v, 1);
+  EXPECT_GE(v, 1.0f);
+  EXPECT_LT(v, 1.001f);
+  EXPECT_EQ(VolumeStep(v, 1), v);
+}
+
+TEST(MenuOptions, ToggleTurnsZeroIntoOneAndAnythingElseIntoZero) {
+  EXPECT_EQ(ToggledSetting(0), 1);
+  EXPECT_EQ(ToggledSetting(1), 0);
+  EXPECT_EQ(ToggledSetting(7), 0);
+  EXPECT_EQ(ToggledSetting(-1), 0);
+}
+
+// Navigation in the main menu: each step is one waiting pass of the menu.
+TEST_F(MenuTest, MainMenuCursorMovesAndWraps) {
+  struct Case {
+    const char *name;
+    std::vector<Step> steps;
+    int cursor;
+  } cases[] = {
+      {"up from line 1", {Keys({'w'})}, 7},
+      {"down from the last line", {Keys({'w'}), Keys({'s'})}, 1},
+      {"two down", {Keys({'s'}), Keys({'s'})}, 3},
+      {"wheel up", {WheelUp(1)}, 7},
+      {"a click selects, a wheel step moves", {WheelDown(1), Step{}}, 2},
+  };
+  for (Case &c : cases) {
+    c.steps.push_back(Keys({SDLK_ESCAPE}));
+    Script(c.steps);
+    RunMainMenu();
+    EXPECT_EQ(MenuSeen.cursor, c.cursor) << c.name;
+    EXPECT_FALSE(ScriptOverran()) << c.name;
+  }
+}
+
+TEST_F(MenuTest, ThreeWheelStepsMoveOneLinePerDrawingPass) {
+  Script({WheelDown(3), Step{}, Step{}, Keys({SDLK_ESCAPE})});
+  int draws = MenuSeen.draws;
+  RunMainMenu();
+  EXPECT_EQ(MenuSeen.cursor, 4);
+  EXPECT_EQ(MenuSeen.draws - draws, 4);  // the first picture and one per step
+}
+
+TEST_F(MenuTest, LeavingTheMainMenuResumesTheGame) {
+  Me.status = STATUS_MOBILE;
+  Script({Keys({SDLK_SPACE})});  // "Back to Game"
+  RunMainMenu();
+  EXPECT_EQ(Me.status, STATUS_MOBILE);
+  EXPECT_EQ(BannerDirty, 1);
+  EXPECT_EQ(FrameHoldFlag, 1);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+// Graphics & Sound, from the main menu: line 2.
+std::vector<Step> IntoSoundMenu(std::vector<Step> then) {
+  std::vector<Step> steps = {Keys({'s'}), Keys({SDLK_SPACE})};
+  steps.insert(steps.end(), then.begin(), then.end());
+  steps.push_back(Keys({SDLK_ESCAPE}));  // and out of the main menu
+  return steps;
+}
+
+TEST_F(MenuTest, VolumesStepAtTheEdges) {
+  GameConfig.Current_BG_Music_Volume = 1.0f;
+  GameConfig.Current_Sound_FX_Volume = 0.95f;
+  Script(IntoSoundMenu({Keys({'d'}), Keys({'s'}), Keys({'d'}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_EQ(GameConfig.Current_BG_Music_Volume, 1.0f);
+  EXPECT_EQ(GameConfig.Current_Sound_FX_Volume, 1.0f);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+TEST_F(MenuTest, LeftClickLowersTheVolumeAndRightClickRaisesIt) {
+  GameConfig.Current_BG_Music_Volume = 0.5f;
+  Script(IntoSoundMenu({Click(SDL_BUTTON_LEFT), Click(SDL_BUTTON_LEFT), Click(SDL_BUTTON_RIGHT), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_FLOAT_EQ(GameConfig.Current_BG_Music_Volume, 0.45f);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+TEST_F(MenuTest, GammaHasNoLowerBound) {
+  GameConfig.Current_Gamma_Correction = 0.05f;
+  Script(IntoSoundMenu({Keys({'s'}), Keys({'s'}), Keys({'a'}), Keys({'a'}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_NEAR(GameConfig.Current_Gamma_Correction, -0.05f, 1e-6);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+TEST_F(MenuTest, FullscreenLineTogglesTheSetting) {
+  GameConfig.UseFullscreen = 0;
+  Script(IntoSoundMenu({Keys({'w'}), Keys({'w'}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_EQ(GameConfig.UseFullscreen, 1);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+TEST_F(MenuTest, DisplayTogglesTakeANewBackground) {
+  GameConfig.Draw_Framerate = 1;
+  GameConfig.Draw_DeathCount = 0;
+  // Line 3 of the main menu, then "Show Framerate" (2) and "Show DeathCount" (4).
+  Script({Keys({'s'}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({'s'}), Keys({'s'}),
+          Keys({SDLK_SPACE}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})});
+  RunMainMenu();
+  EXPECT_EQ(GameConfig.Draw_Framerate, 0);
+  EXPECT_EQ(GameConfig.Draw_DeathCount, 1);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+// Legacy Options, from the main menu: line 4.
+std::vector<Step> IntoLegacyMenu(std::vector<Step> then) {
+  std::vector<Step> steps = {Keys({'s'}), Keys({'s'}), Keys({'s'}), Keys({SDLK_SPACE})};
+  steps.insert(steps.end(), then.begin(), then.end());
+  steps.push_back(Keys({SDLK_ESCAPE}));  // and out of the main menu
+  return steps;
+}
+
+TEST_F(MenuTest, StrictlyClassicSetsTheClassicRulesAndTheFirstTheme) {
+  GameConfig.Droid_Talk = 1;
+  GameConfig.ShowDecals = 1;
+  GameConfig.TakeoverActivates = 0;
+  GameConfig.AllMapVisible = 0;
+  GameConfig.FullUserRect = 1;
+  UserRect = UserRectFull;
+  UseThemes({"ember", "classic"}, 1);
+  Script(IntoLegacyMenu({Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_EQ(GameConfig.Droid_Talk, 0);
+  EXPECT_EQ(GameConfig.ShowDecals, 0);
+  EXPECT_EQ(GameConfig.TakeoverActivates, 1);
+  EXPECT_EQ(GameConfig.AllMapVisible, 1);
+  EXPECT_EQ(GameConfig.FullUserRect, 0);
+  EXPECT_EQ(UserRect.y, UserRectClassic.y);
+  EXPECT_EQ(UserRect.w, UserRectClassic.w);
+  EXPECT_EQ(ThemeList.current_theme, 0);
+  EXPECT_STREQ(GameConfig.Theme_Name, "ember");
+  EXPECT_FALSE(ScriptOverran());
+}
+
+TEST_F(MenuTest, ThemeIsOnlyReloadedWhenItChanges) {
+  UseThemes({"classic", "ember"}, 0);
+  EXPECT_EQ(ApplyTheme(0), 0);
+  EXPECT_EQ(ApplyTheme(1), 1);
+  EXPECT_STREQ(GameConfig.Theme_Name, "ember");
+  EXPECT_EQ(ApplyTheme(1), 0);
+  // An index that names no theme changes nothing.
+  EXPECT_EQ(ApplyTheme(2), 0);
+  EXPECT_EQ(ApplyTheme(-1), 0);
+  EXPECT_EQ(ThemeList.current_theme, 1);
+}
+
+TEST_F(MenuTest, ThemeLineWrapsBothWays) {
+  UseThemes({"classic", "ember", "slate"}, 0);
+  // Down to line 3; "a" goes back from the first theme to the last.
+  Script(IntoLegacyMenu({Keys({'s'}), Keys({'s'}), Keys({'a'}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_EQ(ThemeList.current_theme, 2);
+  EXPECT_STREQ(GameConfig.Theme_Name, "slate");
+  // "d" goes on from the last to the first; Space goes back one.
+  Script(IntoLegacyMenu({Keys({'s'}), Keys({'s'}), Keys({'d'}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_EQ(ThemeList.current_theme, 2);
+  // On another line the left and right keys do nothing.
+  Script(IntoLegacyMenu({Keys({'d'}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_EQ(ThemeList.current_theme, 2);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+TEST_F(MenuTest, LegacyTogglesAndTheCombatWindow) {
+  GameConfig.FullUserRect = 1;
+  UserRect = UserRectFull;
+  GameConfig.Droid_Talk = 0;
+  GameConfig.ShowDecals = 1;
+  GameConfig.AllMapVisible = 1;
+  GameConfig.TakeoverActivates = 1;
+  Script(IntoLegacyMenu({Keys({'s'}), Keys({SDLK_SPACE}), Keys({'s'}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({'s'}),
+                         Keys({SDLK_SPACE}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({'s'}), Keys({SDLK_SPACE}),
+                         Keys({'s'}), Keys({SDLK_SPACE})}));
+  RunMainMenu();
+  EXPECT_EQ(GameConfig.FullUserRect, 0);
+  EXPECT_EQ(UserRect.x, UserRectClassic.x);
+  EXPECT_EQ(GameConfig.Droid_Talk, 1);
+  EXPECT_EQ(GameConfig.ShowDecals, 0);
+  EXPECT_EQ(GameConfig.AllMapVisible, 0);
+  EXPECT_EQ(GameConfig.TakeoverActivates, 0);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+TEST_F(MenuTest, QuitQuestionAnsweredNoReturns) {
+  Script({Step{}, Keys({'n'})});
+  AskQuit();
+  EXPECT_EQ(Me.status, STATUS_MENU);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+// "y" ends the program normally: status 0, the settings and the high scores on disk.
+TEST_F(MenuTest, QuitQuestionAnsweredYesEndsNormallyAndSavesBoth) {
+  SharedHome home;
+  LoadSettings();
+  LoadHighscoreTable();
+  GameConfig.Draw_Position = 1;
+  Script({Step{}, Keys({'y'})});
+  EXPECT_EXIT(AskQuit(), ::testing::ExitedWithCode(0), "Thank you for playing Corvane");
+  std::string config = ReadTextFile(home.Dir() + "/.corvaneClassic/config");
+  EXPECT_NE(config.find("Draw_Position = 1"), std::string::npos) << config;
+  EXPECT_TRUE(FileExists(home.Dir() + "/.corvaneClassic/highscores"));
+}
+
+// The quit line of the main menu asks the same question.
+TEST_F(MenuTest, QuitGameLineAsksTheQuestion) {
+  Script({Keys({'w'}), Keys({SDLK_SPACE}), Step{}, Keys({'n'}), Keys({SDLK_ESCAPE})});
+  RunMainMenu();
+  EXPECT_EQ(MenuSeen.cursor, 7);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+}  // namespace
