@@ -8,6 +8,7 @@
 #include "core/frame_clock.h"
 #include "core/input.h"
 #include "core/settings.h"
+#include "core/shared_flags.h"
 #include "core/shutdown.h"
 #include "core/types.h"
 #include "data/marked_text.h"
@@ -88,12 +89,12 @@ static void DrawMenu(const char lines[][MENU_TEXT_SIZE], int line_count, int cur
 static int MoveMenuCursor(int *cursor, int line_count) {
   int moved = 0;
   if (KeyTaken(SDLK_UP) || KeyTaken('w') || WheelUpTaken()) {
-    PlayMenuMoveSound();
+    PlaySample(SOUND_ENTRY_MENU_MOVE);
     *cursor = MenuCursorStep(*cursor, line_count, -1);
     moved = 1;
   }
   if (KeyTaken(SDLK_DOWN) || KeyTaken('s') || WheelDownTaken()) {
-    PlayMenuMoveSound();
+    PlaySample(SOUND_ENTRY_MENU_MOVE);
     *cursor = MenuCursorStep(*cursor, line_count, +1);
     moved = 1;
   }
@@ -119,7 +120,7 @@ static void RunMenuLoop(int line_count, uint32_t delay, FillLines fill, LineActi
       ClockDelay(delay);
       if (KeyTaken(SDLK_ESCAPE)) leave = happened = 1;
       if (SelectTaken()) {
-        PlayMenuSelectSound();
+        PlaySample(SOUND_ENTRY_MENU_SELECT);
         if (act(cursor)) leave = 1;
         happened = 1;
       }
@@ -208,7 +209,7 @@ void RunSoundGraphicsMenu(void) {
           GameConfig.Current_Gamma_Correction = g;
           SDL_SetGamma(g, g, g);
         }
-        PlayMenuMoveSound();
+        PlaySample(SOUND_ENTRY_MENU_MOVE);
       }
       switch (cursor) {
         case LINE_MUSIC:
@@ -219,13 +220,13 @@ void RunSoundGraphicsMenu(void) {
           if (SelectTaken()) {
             SDL_WM_ToggleFullScreen(Screen);
             GameConfig.UseFullscreen = ToggledSetting(GameConfig.UseFullscreen);
-            PlayMenuSelectSound();
+            PlaySample(SOUND_ENTRY_MENU_SELECT);
             happened = 1;
           }
           break;
         case LINE_BACK:
           if (SelectTaken()) {
-            PlayMenuSelectSound();
+            PlaySample(SOUND_ENTRY_MENU_SELECT);
             leave = happened = 1;
           }
           break;
@@ -336,7 +337,7 @@ void RunLegacyMenu(void) {
       ClockDelay(1);
       if (KeyTaken(SDLK_ESCAPE)) leave = happened = 1;
       if (SelectTaken()) {
-        PlayMenuSelectSound();
+        PlaySample(SOUND_ENTRY_MENU_SELECT);
         happened = 1;
         switch (cursor) {
           case LINE_CLASSIC:
@@ -352,7 +353,7 @@ void RunLegacyMenu(void) {
           case LINE_THEME:
             chosen = (chosen + count - 1) % count;
             theme_chosen = 1;
-            PlayMenuMoveSound();
+            PlaySample(SOUND_ENTRY_MENU_MOVE);
             break;
           case LINE_TALK:
             GameConfig.Droid_Talk = ToggledSetting(GameConfig.Droid_Talk);
@@ -379,12 +380,12 @@ void RunLegacyMenu(void) {
       if (cursor == LINE_THEME && previous) {
         chosen = (chosen + count - 1) % count;
         theme_chosen = happened = 1;
-        PlayMenuMoveSound();
+        PlaySample(SOUND_ENTRY_MENU_MOVE);
       }
       if (cursor == LINE_THEME && next) {
         chosen = (chosen + 1) % count;
         theme_chosen = happened = 1;
-        PlayMenuSelectSound();
+        PlaySample(SOUND_ENTRY_MENU_SELECT);
       }
       if (MoveMenuCursor(&cursor, LINES)) {
         ForgetKey(SDLK_RIGHT);

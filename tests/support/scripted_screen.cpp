@@ -1,4 +1,4 @@
-#include "scripted_screen.h"
+#include "support/scripted_screen.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
-#include "temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace ui_test {
 

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "../support/temp_tree.h"
-#include "../support/test_support.h"
+#include "support/temp_tree.h"
+#include "support/test_support.h"
 #include "core/frame_clock.h"
 #include "core/input.h"
 #include "core/settings.h"
+#include "core/shared_flags.h"
+#include "core/shutdown.h"
 #include "core/types.h"
 #include "influencer/influencer.h"
 #include "render/layout.h"
@@ -18,7 +20,7 @@
 #include "render/video.h"
 #include "sound/sound.h"
 #include "ui/highscores.h"
-#include "../support/scripted_screen.h"
+#include "support/scripted_screen.h"
 
 using namespace ui_test;
 
@@ -245,6 +247,8 @@ TEST_F(MenuTest, QuitQuestionAnsweredYesEndsNormallyAndSavesBoth) {
   SharedHome home;
   LoadSettings();
   LoadHighscoreTable();
+  RegisterShutdownSave(SaveSettings);
+  RegisterShutdownSave(SaveHighscoreTable);
   GameConfig.Draw_Position = 1;
   Script({Step{}, Keys({'y'})});
   EXPECT_EXIT(AskQuit(), ::testing::ExitedWithCode(0), "Thank you for playing Corvane");
