@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "data/mission.h"
 #include "data/ruleset.h"
+#include "devtools/cheat_menu.h"
 #include "droids/enemies.h"
 #include "droids/enemies.h"
 #include "droids/enemy_movement.h"
@@ -16,6 +17,7 @@
 #include "render/layout.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "ui/menus.h"
 #include "weapons/bullets_blasts.h"
 #include "world/map_queries.h"
 #include "world/ship.h"
@@ -91,11 +93,10 @@ void PauseGame(void) {
 }
 
 void HandleSpecialKeys(void) {
-  // Each key is taken every frame, so a press is never kept for later; the
-  // quit question, the cheat menu, the main menu and the screenshot join in
-  // here once those screens exist.
-  KeyTaken('q');
-  KeyTaken(SDLK_ESCAPE);
+  // Each key is taken every frame, so a press is never kept for later.
+  if (KeyTaken('q')) AskQuit();
+  if (KeyTaken('c') && ModHeld(KMOD_ALT) && ModHeld(KMOD_CTRL) && ModHeld(KMOD_SHIFT)) RunCheatMenu();
+  if (KeyTaken(SDLK_ESCAPE)) RunMainMenu();
   if (KeyTaken('p')) PauseGame();
   KeyTaken(SDLK_F12);
 }

@@ -12,6 +12,7 @@
 #include "core/shutdown.h"
 #include "data/marked_text.h"
 #include "data/ruleset.h"
+#include "devtools/cheat_menu.h"
 #include "influencer/influencer.h"
 #include "render/layout.h"
 #include "render/themes.h"
@@ -126,4 +127,5 @@ void InitProgram(int argc, char **argv) {
   LoadHighscoreTable();
   RegisterShutdownSave(SaveHighscoreTable);
   CurLevel = nullptr;
+  HideInvisibleMap = 0;
 }

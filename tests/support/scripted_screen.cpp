@@ -131,28 +131,36 @@ void UseThemes(std::initializer_list<const char *> names, int current) {
   snprintf(GameConfig.Theme_Name, sizeof GameConfig.Theme_Name, "%s", ThemeList.theme_names[current]);
 }
 
-void ScriptedScreenTest::SetUp() {
+void OpenScriptedScreen(void) {
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   Screen = SDL_SetVideoMode(ScreenRect.w, ScreenRect.h, 0, SDL_SWSURFACE);
   ASSERT_NE(Screen, nullptr) << SDL_GetError();
-  UseVirtualClock(1, 100000, 0);
   PollInput();  // whatever SDL queued itself
   ResetInputState();
   sound_on = 0;
-  SetDefaultSettings();
   UserRect = UserRectFull;
   UseThemes({"classic", "ember"}, 0);
   Script({});
   SetClockDelayHook(Feed);
 }
 
-void ScriptedScreenTest::TearDown() {
+void CloseScriptedScreen(void) {
   SetClockDelayHook(nullptr);
-  UseVirtualClock(0, 0, 0);
   ResetInputState();
-  ResetFrameClock();
   SDL_Quit();
   Screen = nullptr;
+}
+
+void ScriptedScreenTest::SetUp() {
+  SetDefaultSettings();
+  UseVirtualClock(1, 100000, 0);
+  OpenScriptedScreen();
+}
+
+void ScriptedScreenTest::TearDown() {
+  CloseScriptedScreen();
+  UseVirtualClock(0, 0, 0);
+  ResetFrameClock();
 }
 
 SharedHome::SharedHome() {

@@ -37,6 +37,11 @@ void Script(const std::vector<Step> &steps);
 // 1 when the screen went on waiting after the last step.
 int ScriptOverran(void);
 
+// The display, the script feeder, sound off and the two themes, for a fixture
+// that keeps its own clock and settings (the virtual clock must be on).
+void OpenScriptedScreen(void);
+void CloseScriptedScreen(void);
+
 // A 640 x 480 display on the dummy driver, the virtual clock, sound off, the
 // default settings and two themes ("classic", "ember").
 struct ScriptedScreenTest : ::testing::Test {
