@@ -71,9 +71,7 @@ static char *ReadCheatText(int length) {
 
 static const char *OnOff(int value) { return value ? "ON\n" : "OFF\n"; }
 
-static const char *StatusName(int status) {
-  return status >= 0 && status < STATUS_COUNT ? StatusNames[status] : "?";
-}
+static const char *StatusName(int status) { return status >= 0 && status < STATUS_COUNT ? StatusNames[status] : "?"; }
 
 static Level *DeckNumbered(int number) {
   for (int i = 0; i < curShip.level_count && i < SHIP_MAX_LEVELS; i++)
@@ -127,8 +125,8 @@ static void EndList(const char *end_line) {
 }
 
 void ShowCompleteDroidList(void) {
-  PagedList list = {{"Nr.  Lev. ID  Energy  Status.\n", "------------------------------\n"},
-                    " --- MORE --- ('q' to quit)\n", 0};
+  PagedList list = {
+      {"Nr.  Lev. ID  Energy  Status.\n", "------------------------------\n"}, " --- MORE --- ('q' to quit)\n", 0};
   int count = EnemySlotsInUse();
   int written = 0;
   for (int i = 0; i < count; i++) {
@@ -150,7 +148,8 @@ void ShowCompleteDroidList(void) {
 
 void ShowDeckDroidList(void) {
   PagedList list = {{" NR.   ID  X    Y   ENERGY   Status\n", "---------------------------------------------\n"},
-                    " --- MORE --- \n", 0};
+                    " --- MORE --- \n",
+                    0};
   WriteHeader(list);
   int count = EnemySlotsInUse();
   int lines = 0;
@@ -167,8 +166,8 @@ void ShowDeckDroidList(void) {
 }
 
 void ShowWaypointList(void) {
-  PagedList list = {{"Nr.   X   Y      C1  C2  C3  C4\n", "------------------------------------\n"},
-                    " ---- MORE -----\n", 0};
+  PagedList list = {
+      {"Nr.   X   Y      C1  C2  C3  C4\n", "------------------------------------\n"}, " ---- MORE -----\n", 0};
   WriteHeader(list);
   int count = CurLevel != nullptr ? CurLevel->waypoint_count : 0;
   if (count > MAX_WAYPOINTS_ON_LEVEL) count = MAX_WAYPOINTS_ON_LEVEL;

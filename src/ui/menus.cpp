@@ -27,9 +27,7 @@ static SDL_Surface *menu_background = nullptr;
 static int line_height = 0;
 
 // The game picture under a menu: banner and combat view, darkened.
-static void DrawGamePicture(int with_droids) {
-  (void)with_droids;
-}
+static void DrawGamePicture(int with_droids) { (void)with_droids; }
 
 static int MenuGlyphHeight(void) { return 0; }
 
@@ -79,7 +77,8 @@ void PrepareMenuScreen(int with_droids) {
 static void DrawMenu(const char lines[][MENU_TEXT_SIZE], int line_count, int cursor) {
   if (menu_background != nullptr) SDL_BlitSurface(menu_background, nullptr, Screen, nullptr);
   DrawMenuCursor(MenuRect.x, (int)(MenuRect.y + (cursor - 1.5) * line_height));
-  for (int k = 1; k <= line_count; k++) DrawMenuText(OptionsMenuRect.x, MenuRect.y + (k - 1) * line_height, lines[k - 1]);
+  for (int k = 1; k <= line_count; k++)
+    DrawMenuText(OptionsMenuRect.x, MenuRect.y + (k - 1) * line_height, lines[k - 1]);
   SDL_Flip(Screen);
   MenuSeen.cursor = cursor;
   MenuSeen.draws++;
@@ -411,7 +410,8 @@ void AskQuit(void) {
   PrepareMenuScreen(1);
   ForgetKey('y');
   ForgetKey('n');
-  DrawMenuText(UserRect.x + UserRect.w / 10, UserRect.y + UserRect.h / 2, "Do you really want to quit? (y - A /n - B) ");
+  DrawMenuText(UserRect.x + UserRect.w / 10, UserRect.y + UserRect.h / 2,
+               "Do you really want to quit? (y - A /n - B) ");
   SDL_Flip(Screen);
   for (;;) {
     if (KeyHeld('y')) ShutdownProgram(0);

@@ -140,6 +140,10 @@ void OpenScriptedScreen(void) {
   sound_on = 0;
   UserRect = UserRectFull;
   UseThemes({"classic", "ember"}, 0);
+  StartScriptFeeder();
+}
+
+void StartScriptFeeder(void) {
   Script({});
   SetClockDelayHook(Feed);
 }

@@ -41,6 +41,8 @@ int ScriptOverran(void);
 // that keeps its own clock and settings (the virtual clock must be on).
 void OpenScriptedScreen(void);
 void CloseScriptedScreen(void);
+// Only the feeder, for a test that opens the display its own way (the real start-up).
+void StartScriptFeeder(void);
 
 // A 640 x 480 display on the dummy driver, the virtual clock, sound off, the
 // default settings and two themes ("classic", "ember").

@@ -2,25 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "support/temp_tree.h"
-#include "support/test_support.h"
 #include "core/frame_clock.h"
 #include "core/input.h"
 #include "core/settings.h"
 #include "core/shared_flags.h"
 #include "core/shutdown.h"
+#include "core/startup.h"
 #include "core/types.h"
 #include "influencer/influencer.h"
 #include "render/layout.h"
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
-#include "ui/highscores.h"
 #include "support/scripted_screen.h"
+#include "support/temp_tree.h"
+#include "support/test_support.h"
+#include "ui/highscores.h"
 
 using namespace ui_test;
 
@@ -41,7 +44,8 @@ TEST(MenuOptions, VolumeStepsStopAtTheLimitsBeforeStepping) {
     float volume;
     int up;
     float expected;
-  } cases[] = {{1.0f, 1, 1.0f}, {0.95f, 1, 1.0f}, {0.0f, 0, 0.0f}, {0.05f, 0, 0.0f}, {0.5f, 1, 0.55f}, {0.5f, 0, 0.45f}};
+  } cases[] = {{1.0f, 1, 1.0f},  {0.95f, 1, 1.0f}, {0.0f, 0, 0.0f},
+               {0.05f, 0, 0.0f}, {0.5f, 1, 0.55f}, {0.5f, 0, 0.45f}};
   // Steps are exact where it matters: 1.0 stays 1.0 and 0.95 becomes exactly 1.0.
   EXPECT_EQ(VolumeStep(1.0f, 1), 1.0f);
   EXPECT_EQ(VolumeStep(0.95f, 1), 1.0f);
@@ -263,6 +267,59 @@ TEST_F(MenuTest, QuitGameLineAsksTheQuestion) {
   RunMainMenu();
   EXPECT_EQ(MenuSeen.cursor, 7);
   EXPECT_FALSE(ScriptOverran());
+}
+
+// The settings survive a normal end and the next start: the real start-up, the
+// menus, the quit question; then the real start-up again, and the window-close
+// event as the second normal end.
+TEST(MenuSettings, RoundTripThroughStartUpAndNormalEnd) {
+  SharedHome home;
+  static char arg0[] = "corvane", arg1[] = "-q";
+  static char *argv[] = {arg0, arg1, nullptr};
+  std::string config_path = home.Dir() + "/.corvaneClassic/config";
+  std::string first_theme;
+
+  EXPECT_EXIT(
+      {
+        InitProgram(2, argv);
+        UseVirtualClock(1, 100000, 0);
+        StartScriptFeeder();
+        Script({// Graphics & Sound: music down one step
+                Keys({'s'}), Keys({SDLK_SPACE}), Keys({'a'}), Keys({SDLK_ESCAPE}),
+                // Legacy Options: the classic window, the next theme
+                Keys({'s'}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({'s'}), Keys({'d'}),
+                Keys({SDLK_ESCAPE}),
+                // On-Screen Displays: the position on
+                Keys({'w'}), Keys({SDLK_SPACE}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE}),
+                // up from line 3 over the top to "Quit Game", "y"
+                Keys({'w'}), Keys({'w'}), Keys({'w'}), Keys({SDLK_SPACE}), Step{}, Keys({'y'})});
+        RunMainMenu();
+      },
+      ::testing::ExitedWithCode(0), "Thank you for playing Corvane");
+  std::string config = ReadTextFile(config_path);
+  EXPECT_NE(config.find("Current_BG_Music_Volume = 0.250000\n"), std::string::npos) << config;
+  EXPECT_NE(config.find("FullUserRect = 0\n"), std::string::npos) << config;
+  EXPECT_NE(config.find("Draw_Position = 1\n"), std::string::npos) << config;
+  EXPECT_NE(config.find("Theme_Name = ember\n"), std::string::npos) << config;
+  EXPECT_TRUE(FileExists(home.Dir() + "/.corvaneClassic/highscores"));
+
+  // The next start reads them back; the window-close event ends it normally again.
+  EXPECT_EXIT(
+      {
+        InitProgram(2, argv);
+        int restored = GameConfig.Current_BG_Music_Volume == 0.25f && GameConfig.FullUserRect == 0 &&
+                       GameConfig.Draw_Position == 1 && strcmp(GameConfig.Theme_Name, "ember") == 0 &&
+                       UserRect.w == UserRectClassic.w &&
+                       strcmp(ThemeList.theme_names[ThemeList.current_theme], "ember") == 0;
+        if (!restored) exit(3);
+        GameConfig.Droid_Talk = 1;
+        SDL_Event quit = {};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        PollInput();
+      },
+      ::testing::ExitedWithCode(0), "Thank you for playing Corvane");
+  EXPECT_NE(ReadTextFile(config_path).find("Droid_Talk = 1\n"), std::string::npos);
 }
 
 }  // namespace
