@@ -99,7 +99,8 @@ std::vector<Step> TypeOnWheel(const std::string &text) {
   return steps;
 }
 
-static void Feed(uint32_t) {
+static void Feed(uint32_t, uint32_t slept) {
+  if (slept == 0) return;  // only a sleep is a pass of a waiting screen
   if (next_step < script.size()) {
     for (SDL_Event &e : script[next_step].events) SDL_PushEvent(&e);
     next_step++;
@@ -145,11 +146,11 @@ void OpenScriptedScreen(void) {
 
 void StartScriptFeeder(void) {
   Script({});
-  SetClockDelayHook(Feed);
+  SetVirtualClockListener(Feed);
 }
 
 void CloseScriptedScreen(void) {
-  SetClockDelayHook(nullptr);
+  SetVirtualClockListener(nullptr);
   ResetInputState();
   SDL_Quit();
   Screen = nullptr;
