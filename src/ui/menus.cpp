@@ -13,6 +13,7 @@
 #include "core/types.h"
 #include "data/marked_text.h"
 #include "influencer/influencer.h"
+#include "render/fonts.h"
 #include "render/layout.h"
 #include "render/themes.h"
 #include "render/video.h"
@@ -29,13 +30,7 @@ static int line_height = 0;
 // The game picture under a menu: banner and combat view, darkened.
 static void DrawGamePicture(int with_droids) { (void)with_droids; }
 
-static int MenuGlyphHeight(void) { return 0; }
-
-static void DrawMenuText(int x, int y, const char *text) {
-  (void)x;
-  (void)y;
-  (void)text;
-}
+static void DrawMenuText(int x, int y, const char *text) { DrawText(Screen, MenuFont, x, y, text); }
 
 static void DrawMenuCursor(int x, int y) {
   (void)x;
@@ -70,7 +65,8 @@ void PrepareMenuScreen(int with_droids) {
   menu_background = SDL_DisplayFormat(Screen);
   ResetWheel();
   SDL_ShowCursor(SDL_DISABLE);
-  line_height = MenuGlyphHeight() + 2;
+  SelectFont(MenuFont);
+  line_height = GlyphHeight(MenuFont) + 2;
 }
 
 // The background, the Influencer in front of the selected line, every line, flipped.
