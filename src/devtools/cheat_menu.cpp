@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -15,6 +18,8 @@
 #include "droids/enemies.h"
 #include "droids/enemy_movement.h"
 #include "influencer/influencer.h"
+#include "render/fonts.h"
+#include "render/text.h"
 #include "render/video.h"
 #include "sound/sound.h"
 #include "weapons/bullets_blasts.h"
@@ -55,8 +60,7 @@ static void CheatWrite(int x, int y, const char *format, ...) {
   va_start(args, format);
   vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  (void)x;
-  (void)y;
+  PrintAtCursor(Screen, x, y, "%s", text);
   if (transcript != nullptr) {
     size_t used = strlen(transcript);
     if (used + 1 < transcript_size) snprintf(transcript + used, transcript_size - used, "%s", text);
@@ -64,10 +68,7 @@ static void CheatWrite(int x, int y, const char *format, ...) {
 }
 
 // A text entered by the player, to be freed by the caller; nullptr when there is none.
-static char *ReadCheatText(int length) {
-  (void)length;
-  return nullptr;
-}
+static char *ReadCheatText(int length) { return GetString(length, 0); }
 
 static const char *OnOff(int value) { return value ? "ON\n" : "OFF\n"; }
 
@@ -225,17 +226,42 @@ static void ChangeRobotType(void) {
   WaitCheatKey();
 }
 
+// Three whole numbers in the text, apart by anything but digits and minus
+// signs: "3, 10, 5" as typed, or "3x10x5" from the character wheel, which has no
+// comma. 1 when there are exactly three, each within int.
+static int ScanThreeNumbers(const char *text, int values[3]) {
+  int count = 0;
+  const char *p = text;
+  while (*p != '\0') {
+    if (!isdigit((unsigned char)*p) && !(*p == '-' && isdigit((unsigned char)p[1]))) {
+      p++;
+      continue;
+    }
+    char *end = nullptr;
+    errno = 0;
+    long value = strtol(p, &end, 10);
+    if (errno != 0 || value < INT_MIN || value > INT_MAX || count == 3) return 0;
+    values[count++] = (int)value;
+    p = end;
+  }
+  return count == 3;
+}
+
 static void Teleport(void) {
   ClearScreen();
   CheatWrite(TEXT_LEFT, TEXT_TOP, "Enter Level, X, Y: ");
-  int deck = 0, x = 0, y = 0;
-  if (ScanCheatText(CHEAT_INPUT_LENGTH, "%d, %d, %d\n", &deck, &x, &y) != 3) {
-    CheatWrite(TEXT_LEFT, ANSWER_TOP, "Give the deck, X and Y, as in 3, 10, 5.\n");
+  char *text = ReadCheatText(CHEAT_INPUT_LENGTH);
+  int values[3] = {0, 0, 0};
+  int scanned = text != nullptr && ScanThreeNumbers(text, values);
+  free(text);
+  if (!scanned) {
+    CheatWrite(TEXT_LEFT, ANSWER_TOP, "Give the deck, X and Y, as in 3x10x5: nothing changed.\n");
     WaitCheatKey();
     return;
   }
-  if (MoveInfluencerToDeck(deck, x, y) != 0) {
-    CheatWrite(TEXT_LEFT, ANSWER_TOP, "There is no tile %d, %d on a deck %d: nothing changed.\n", x, y, deck);
+  if (MoveInfluencerToDeck(values[0], values[1], values[2]) != 0) {
+    CheatWrite(TEXT_LEFT, ANSWER_TOP, "There is no tile %d, %d on a deck %d: nothing changed.\n", values[1], values[2],
+               values[0]);
     WaitCheatKey();
   }
 }
@@ -286,6 +312,7 @@ static void Toggle(int *flag) { *flag = 1 - *flag; }
 
 void RunCheatMenu(void) {
   HoldFrameDuration();
+  SelectFont(FpsDisplayFont);
   for (;;) {
     DrawCheatMenu();
     int key = WaitCheatKey();

@@ -15,6 +15,7 @@
 #include "influencer/influencer.h"
 #include "render/fonts.h"
 #include "render/layout.h"
+#include "render/text.h"
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
@@ -392,9 +393,38 @@ void RunLegacyMenu(void) {
   }
 }
 
+// Our own work, and the lettering's source. The column at two thirds of the
+// full window leaves about 16 letters a line; 14 lines fit at scale 0.5.
+struct CreditSection {
+  const char *heading;
+  const char *lines[7];
+};
+static const CreditSection Credits[] = {
+    {"PROGRAMMING:", {"The Corvane team", nullptr}},
+    {"ARTWORK:", {"The Corvane team", "Lettering: DejaVu", "(c) Bitstream, Inc.", nullptr}},
+    {"MUSIC MODULES:",
+     {"The Corvane team", "Velmora, Vexa", "Homecoming", "Quillfern, Ombrel", "Iron Vale, Talvine", "The Long Haul",
+      "Harbor Menu"}},
+};
+
 void ShowCredits(void) {
   SDL_SetClipRect(Screen, nullptr);
   ShowPicture(find_file("credits.jpg", "graphics/", PLAIN_DIR, CRITICAL));
+  SelectFont(MenuFont);
+  int h = GlyphHeight(MenuFont);
+  int w = GlyphWidth(MenuFont, 'm');
+  int column = UserRectFull.w * 2 / 3;
+  PrintAtCursor(Screen, UserRect.x + UserRect.w / 2 - 2 * w, h, "CREDITS\n");
+  int first = 1;
+  for (const CreditSection &section : Credits) {
+    if (!first) PrintAtCursor(Screen, -1, -1, "\n");
+    first = 0;
+    PrintAtCursor(Screen, w, -1, "%s", section.heading);
+    for (const char *line : section.lines) {
+      if (line == nullptr) break;
+      PrintAtCursor(Screen, column, -1, "%s\n", line);
+    }
+  }
   SDL_Flip(Screen);
   for (;;) {
     if (KeyTaken(SDLK_SPACE) || MouseLeftTaken() || KeyTaken(SDLK_ESCAPE)) break;

@@ -198,4 +198,71 @@ TEST_F(CheatTest, MoveToDeckRefusesWhatNamesNoDeckOrTile) {
   EXPECT_EQ(AllBlasts[0].type, STATUS_OUT);
 }
 
+// A command letter, a text entered on the character wheel, then the given keys.
+std::vector<Step> Command(int key, const std::string &entry, std::vector<Step> then) {
+  std::vector<Step> steps = {Keys({key})};
+  std::vector<Step> typed = TypeOnWheel(entry);
+  steps.insert(steps.end(), typed.begin(), typed.end());
+  steps.insert(steps.end(), then.begin(), then.end());
+  return steps;
+}
+
+TEST_F(CheatTest, EnergyRaisesTheHealthOnlyWhenLarger) {
+  struct Case {
+    const char *entry;
+    float energy, health;
+  } cases[] = {{"50", 50, 50}, {"10", 10, 40}, {"abc", 30, 40}};
+  for (const Case &c : cases) {
+    Me.energy = 30;
+    Me.health = 40;
+    Script(Command('e', c.entry, {Keys({'q'})}));
+    RunCheatMenu();
+    EXPECT_EQ(Me.energy, c.energy) << c.entry;
+    EXPECT_EQ(Me.health, c.health) << c.entry;
+    EXPECT_NE(Written().find("Current energy: 30.000000\nEnter your new energy: "), std::string::npos);
+    EXPECT_FALSE(ScriptOverran()) << c.entry;
+  }
+}
+
+TEST_F(CheatTest, NewRobotTypeByItsName) {
+  Me.type = 0;
+  Script(Command('r', "999", {Keys({'x'}), Keys({'q'})}));
+  RunCheatMenu();
+  EXPECT_EQ(Me.type, 0);
+  EXPECT_NE(Written().find("Unrecognized robot-type: 999"), std::string::npos);
+  Script(Command('r', "103", {Keys({'x'}), Keys({'q'})}));
+  RunCheatMenu();
+  EXPECT_EQ(Me.type, 3);
+  EXPECT_EQ(Me.energy, TestDroidTypes[3].max_energy);
+  EXPECT_EQ(Me.health, TestDroidTypes[3].max_energy);
+  EXPECT_NE(Written().find("You are now a 103. Have fun!\n"), std::string::npos);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+TEST_F(CheatTest, TeleportRefusesWhatNamesNoDeckAndMovesOtherwise) {
+  Level *first = CurLevel;
+  Level *second = Deck({".....", "....."}, 4);
+  CurLevel = first;
+  struct Case {
+    const char *entry;
+    const char *answer;
+  } refused[] = {{"9x1x1", "There is no tile 1, 1 on a deck 9: nothing changed.\n"},
+                 {"7", "Give the deck, X and Y, as in 3x10x5: nothing changed.\n"},
+                 {"4x9x1", "There is no tile 9, 1 on a deck 4: nothing changed.\n"}};
+  for (const Case &c : refused) {
+    Script(Command('t', c.entry, {Keys({'x'}), Keys({'q'})}));
+    RunCheatMenu();
+    EXPECT_NE(Written().find(c.answer), std::string::npos) << c.entry;
+    EXPECT_EQ(CurLevel, first) << c.entry;
+    EXPECT_EQ(Me.pos.x, 2) << c.entry;
+    EXPECT_FALSE(ScriptOverran()) << c.entry;
+  }
+  Script(Command('t', "4x3x1", {Keys({'q'})}));
+  RunCheatMenu();
+  EXPECT_EQ(CurLevel, second);
+  EXPECT_EQ(Me.pos.x, 3);
+  EXPECT_EQ(Me.pos.y, 1);
+  EXPECT_FALSE(ScriptOverran());
+}
+
 }  // namespace
