@@ -14,7 +14,10 @@
 #include "influencer/influencer.h"
 #include "influencer/movement.h"
 #include "influencer/special_fields.h"
+#include "render/combat_view.h"
+#include "render/effects.h"
 #include "render/layout.h"
+#include "render/picture_set.h"
 #include "render/video.h"
 #include "sound/sound.h"
 #include "ui/menus.h"
@@ -74,6 +77,7 @@ void AdvanceFrameCounters(void) {
 // nothing moves; "c" holds even the animation, for screenshots.
 void PauseGame(void) {
   Me.status = STATUS_PAUSE;
+  Assemble_Combat_Picture(COMBAT_FLUSH);
   int cheese = 0;
   for (;;) {
     StartFrameTiming();
@@ -82,6 +86,8 @@ void PauseGame(void) {
       AnimateRefresh();
       AdvanceEnemyPhases();
     }
+    ShowBanner(nullptr, nullptr, 0);
+    Assemble_Combat_Picture(COMBAT_FLUSH);
     ClockDelay(1);
     FinishFrameTiming();
     if (KeyTaken('c')) {
@@ -98,7 +104,7 @@ void HandleSpecialKeys(void) {
   if (KeyTaken('c') && ModHeld(KMOD_ALT) && ModHeld(KMOD_CTRL) && ModHeld(KMOD_SHIFT)) RunCheatMenu();
   if (KeyTaken(SDLK_ESCAPE)) RunMainMenu();
   if (KeyTaken('p')) PauseGame();
-  KeyTaken(SDLK_F12);
+  if (KeyTaken(SDLK_F12)) SaveScreenshot();
 }
 
 void DarkenClearedDeck(void) {
@@ -142,10 +148,11 @@ void RunFrameSteps(int mode) {
   AdvanceBlasts();
   Step("UpdateAlertTiles");
   UpdateAlertTiles();
-  // (full frames) the banner is redrawn where needed, once the banner is in
+  if (mode == FRAME_FULL) ShowBanner(nullptr, nullptr, 0);
   Step("AdvanceBullets");
   AdvanceBullets();
-  // (full frames) the combat view is drawn and shown, once it is in
+  // What is drawn is the state after the last frame's movement, before this frame's hits.
+  if (mode == FRAME_FULL) Assemble_Combat_Picture(COMBAT_FLUSH);
   Step("CheckBulletHits");
   for (int n = 0; n < MAX_BULLETS; n++) CheckBulletHits(n);
   Step("MoveInfluence");
@@ -185,7 +192,11 @@ void RunMissionLoop(void) {
     // A press left over from before the mission does not count.
     if (!KeyTaken(SDLK_SPACE)) MouseLeftTaken();
     ClearScreen();
+    ShowBanner(nullptr, nullptr, BANNER_FORCE | BANNER_NO_FLUSH);
+    SDL_Flip(Screen);
     GameOver = 0;
+    SDL_SetCursor(CrosshairCursor);
+    SDL_ShowCursor(SDL_ENABLE);
     while (!GameOver) RunFrame();
   }
 }

@@ -15,6 +15,7 @@
 #include "devtools/cheat_menu.h"
 #include "influencer/influencer.h"
 #include "render/layout.h"
+#include "render/pictures.h"
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
@@ -128,4 +129,9 @@ void InitProgram(int argc, char **argv) {
   RegisterShutdownSave(SaveHighscoreTable);
   CurLevel = nullptr;
   HideInvisibleMap = 0;
+
+  if (InitPictures() == 0) {
+    DebugLog(1, "\n Error in InitPictures reported back...\n");
+    ShutdownProgram(-1);
+  }
 }

@@ -25,7 +25,7 @@ static TextPassHook pass_hook = nullptr;
 
 void SetTextPassHook(TextPassHook hook) { pass_hook = hook; }
 
-static void Pass(void) {
+void PassOfWaitingLoop(void) {
   if (pass_hook != nullptr) pass_hook();
 }
 
@@ -168,7 +168,7 @@ int ShowScrollingText(const char *text, const SDL_Rect *rect, int seconds) {
   // passes is lost, however short they are.
   Uint32 noted = ClockTicks();
   for (;;) {
-    Pass();
+    PassOfWaitingLoop();
     if (saved != nullptr) SDL_BlitSurface(saved, nullptr, Screen, nullptr);
     // The cursor is set here rather than passed: a top at y = -1 would read as "keep the cursor".
     TextCursorX = area.x;
@@ -182,7 +182,7 @@ int ShowScrollingText(const char *text, const SDL_Rect *rect, int seconds) {
       Uint32 wait_start = ClockTicks();
       while (!ConfirmHeld() && Elapsed(wait_start) < 3500) {
         ClockDelay(10);
-        Pass();
+        PassOfWaitingLoop();
       }
       if (ConfirmHeld() && Elapsed(start) >= needed_ms) {
         result = 1;
@@ -247,7 +247,7 @@ char *GetString(int length, int echo) {
     DrawText(Screen, font, TextCursorX, TextCursorY, text);
     FlipDisplay(Screen);
     ClockDelay(50);
-    Pass();
+    PassOfWaitingLoop();
     if (KeyHeld(SDLK_UP)) {
       i = (i + 1) % TEXT_WHEEL_CHARS;
     } else if (KeyHeld(SDLK_DOWN)) {

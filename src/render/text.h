@@ -50,9 +50,12 @@ void FlipDisplay(SDL_Surface *surface);
 // area of source; none without a source.
 SDL_Surface *CopySurfaceArea(SDL_Surface *source, SDL_Rect area);
 
-// Test seam: called once in every pass of the waiting loops (ShowScrollingText,
-// GetString) before they read input, so a test can push the events of that moment.
+// Test seam: called once in every pass of the screens that wait (ShowScrollingText,
+// GetString, the white noise) before they read input, so a test can push the
+// events of that moment or look at what was shown.
 typedef void (*TextPassHook)(void);
 void SetTextPassHook(TextPassHook hook);
+// Each pass of such a loop calls this.
+void PassOfWaitingLoop(void);
 
 #endif
