@@ -18,7 +18,9 @@
 #include "droids/enemies.h"
 #include "droids/enemy_movement.h"
 #include "influencer/influencer.h"
+#include "render/combat_view.h"
 #include "render/fonts.h"
+#include "render/picture_scaling.h"
 #include "render/text.h"
 #include "render/video.h"
 #include "sound/sound.h"
@@ -278,12 +280,18 @@ static void ShowDeckMap(void) {
   WaitCheatKey();
 }
 
+// The tile zoom last set here; the deck overview sets 1.0 again when it closes.
+static float tile_zoom = 1.0f;
+
 static void ChangeZoom(void) {
   ClearScreen();
-  CheatWrite(TEXT_LEFT, TEXT_TOP, "Current Zoom factor: %f\n", 1.0f);
+  CheatWrite(TEXT_LEFT, TEXT_TOP, "Current Zoom factor: %f\n", tile_zoom);
   CheatWrite(CONTINUE, CONTINUE, "New zoom factor: ");
   float zoom = 0;
+  // No tile may shrink to nothing or grow without bound.
   if (ScanCheatText(CHEAT_INPUT_LENGTH, "%f", &zoom) != 1 || !(zoom >= ZOOM_MIN && zoom <= ZOOM_MAX)) return;
+  tile_zoom = zoom;
+  ZoomMapBlocks(zoom);
 }
 
 static void DrawCheatMenu(void) {
@@ -299,7 +307,7 @@ static void DrawCheatMenu(void) {
   CheatWrite(CONTINUE, CONTINUE, " i. Invinciblemode: %s", OnOff(InvincibleMode));
   CheatWrite(CONTINUE, CONTINUE, " e. set energy\n");
   CheatWrite(CONTINUE, CONTINUE, " h. Hide invisible map parts: %s", OnOff(HideInvisibleMap));
-  CheatWrite(CONTINUE, CONTINUE, " n. No hidden droids: %s", OnOff(0));
+  CheatWrite(CONTINUE, CONTINUE, " n. No hidden droids: %s", OnOff(NoHiddenDroids));
   CheatWrite(CONTINUE, CONTINUE, " m. Map of Deck xy\n");
   CheatWrite(CONTINUE, CONTINUE, " s. Sound: %s", OnOff(sound_on));
   CheatWrite(CONTINUE, CONTINUE, " w. Print current waypoints\n");
@@ -371,6 +379,9 @@ void RunCheatMenu(void) {
         break;
       case 'h':
         Toggle(&HideInvisibleMap);
+        break;
+      case 'n':
+        Toggle(&NoHiddenDroids);
         break;
       case 'f':
         Toggle(&FreezeOnPosition);

@@ -13,8 +13,11 @@
 #include "core/types.h"
 #include "data/marked_text.h"
 #include "influencer/influencer.h"
+#include "render/combat_view.h"
+#include "render/effects.h"
 #include "render/fonts.h"
 #include "render/layout.h"
+#include "render/pictures.h"
 #include "render/text.h"
 #include "render/themes.h"
 #include "render/video.h"
@@ -33,10 +36,7 @@ static void DrawGamePicture(int with_droids) { (void)with_droids; }
 
 static void DrawMenuText(int x, int y, const char *text) { DrawText(Screen, MenuFont, x, y, text); }
 
-static void DrawMenuCursor(int x, int y) {
-  (void)x;
-  (void)y;
-}
+static void DrawMenuCursor(int x, int y) { PutInfluence(x, y); }
 
 static const char *OnOff(int value) { return value ? "ON" : "OFF"; }
 
@@ -278,16 +278,11 @@ void SetStrictlyClassic(void) {
   UserRect = UserRectClassic;
 }
 
-// Reloads the pictures of the theme that Theme_Name names.
-static void ReloadThemePictures(void) {}
-
 int ApplyTheme(int chosen) {
   int reloaded = 0;
   if (chosen >= 0 && chosen < ThemeList.theme_count && chosen != ThemeList.current_theme &&
       ThemeList.theme_names[chosen] != nullptr) {
-    ThemeList.current_theme = chosen;
-    snprintf(GameConfig.Theme_Name, sizeof GameConfig.Theme_Name, "%s", ThemeList.theme_names[chosen]);
-    ReloadThemePictures();
+    ChangeTheme(chosen);
     reloaded = 1;
   }
   PrepareMenuScreen(1);
@@ -410,6 +405,7 @@ static const CreditSection Credits[] = {
 void ShowCredits(void) {
   SDL_SetClipRect(Screen, nullptr);
   ShowPicture(find_file("credits.jpg", "graphics/", PLAIN_DIR, CRITICAL));
+  MakeGridOnScreen(&ScreenRect);
   SelectFont(MenuFont);
   int h = GlyphHeight(MenuFont);
   int w = GlyphWidth(MenuFont, 'm');

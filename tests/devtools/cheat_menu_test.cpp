@@ -9,6 +9,7 @@
 #include "core/types.h"
 #include "droids/enemies.h"
 #include "influencer/influencer.h"
+#include "render/combat_view.h"
 #include "sound/sound.h"
 #include "support/action_fixture.h"
 #include "support/scripted_screen.h"
@@ -69,12 +70,15 @@ TEST_F(CheatTest, SwitchesToggleAndShowTheirState) {
   sound_on = 0;
   HideInvisibleMap = 0;
   FreezeOnPosition = 0;
-  Script({Keys({'i'}), Keys({'i'}), Keys({'s'}), Keys({'h'}), Keys({'f'}), Keys({' '})});
+  NoHiddenDroids = 0;
+  Script({Keys({'i'}), Keys({'i'}), Keys({'s'}), Keys({'h'}), Keys({'n'}), Keys({'f'}), Keys({' '})});
   RunCheatMenu();
   EXPECT_EQ(InvincibleMode, 0);  // twice is as before
   EXPECT_EQ(sound_on, 1);
   EXPECT_EQ(HideInvisibleMap, 1);
   EXPECT_EQ(FreezeOnPosition, 1);
+  EXPECT_EQ(NoHiddenDroids, 1);
+  NoHiddenDroids = 0;
   std::string w = Written();
   EXPECT_NE(w.find(" i. Invinciblemode: ON\n e. set energy\n"), std::string::npos);
   EXPECT_NE(w.find(" f. Freeze on this positon: ON\n q. RESUME game\n"), std::string::npos);

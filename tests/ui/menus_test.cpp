@@ -15,12 +15,17 @@
 #include "core/shutdown.h"
 #include "core/startup.h"
 #include "core/types.h"
+#include "world/ship.h"
 #include "influencer/influencer.h"
+#include "render/fonts.h"
 #include "render/layout.h"
+#include "render/picture_set.h"
+#include "render/pictures.h"
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
 #include "support/scripted_screen.h"
+#include "support/fixed_scene.h"
 #include "support/temp_tree.h"
 #include "support/test_support.h"
 #include "ui/highscores.h"
@@ -167,14 +172,38 @@ std::vector<Step> IntoLegacyMenu(std::vector<Step> then) {
   return steps;
 }
 
-TEST_F(MenuTest, StrictlyClassicSetsTheClassicRulesAndTheFirstTheme) {
+// The game's own pictures on a 16-bit screen at a scale, the fixed scene behind the menus.
+struct MenuPicturesTest : ::testing::Test {
+  TempTree tree;
+  void Load(float scale) {
+    ASSERT_TRUE(LoadGamePictures(tree, scale, 16, "classic"));
+    UseThemes({"classic", "ember"}, 0);
+    SetUpFixedScene();
+    UseVirtualClock(1, 100000, 0);
+    StartScriptFeeder();
+  }
+  void TearDown() override {
+    SetVirtualClockListener(nullptr);
+    UseVirtualClock(0, 0, 0);
+    ResetFrameClock();
+    ResetInputState();
+    TearDownFixedScene();
+  }
+  // The floor tile of the deck colour 0 as the theme draws it.
+  static Uint32 FloorPixel(void) { return GetPixel(MapBlockSources[0][TILE_FLOOR], 20, 20); }
+};
+
+TEST_F(MenuPicturesTest, StrictlyClassicSetsTheClassicRulesAndTheFirstTheme) {
+  Load(1.0f);
+  UseThemes({"classic", "ember"}, 1);
+  ASSERT_EQ(ChangeTheme(1), 1);
+  Uint32 ember_floor = FloorPixel();
   GameConfig.Droid_Talk = 1;
   GameConfig.ShowDecals = 1;
   GameConfig.TakeoverActivates = 0;
   GameConfig.AllMapVisible = 0;
   GameConfig.FullUserRect = 1;
   UserRect = UserRectFull;
-  UseThemes({"ember", "classic"}, 1);
   Script(IntoLegacyMenu({Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
   RunMainMenu();
   EXPECT_EQ(GameConfig.Droid_Talk, 0);
@@ -185,37 +214,53 @@ TEST_F(MenuTest, StrictlyClassicSetsTheClassicRulesAndTheFirstTheme) {
   EXPECT_EQ(UserRect.y, UserRectClassic.y);
   EXPECT_EQ(UserRect.w, UserRectClassic.w);
   EXPECT_EQ(ThemeList.current_theme, 0);
-  EXPECT_STREQ(GameConfig.Theme_Name, "ember");
+  EXPECT_STREQ(GameConfig.Theme_Name, "classic");
+  EXPECT_NE(FloorPixel(), ember_floor);  // the first theme's pictures are back
   EXPECT_FALSE(ScriptOverran());
 }
 
-TEST_F(MenuTest, ThemeIsOnlyReloadedWhenItChanges) {
-  UseThemes({"classic", "ember"}, 0);
-  EXPECT_EQ(ApplyTheme(0), 0);
+// At scale 0.5 the theme's pictures are reloaded and scaled once; the layout,
+// already scaled at start-up, stays as it is.
+TEST_F(MenuPicturesTest, ThemeChangeReloadsOnceAndKeepsTheScaledLayout) {
+  Load(0.5f);
+  SDL_Rect menu = MenuRect, block = BlockRect, user = UserRect;
+  int tile_w = MapBlockSources[0][TILE_FLOOR]->w;
+  Uint32 classic_floor = FloorPixel();
+  EXPECT_EQ(ApplyTheme(0), 0);  // the current theme: nothing is reloaded
+  EXPECT_EQ(FloorPixel(), classic_floor);
   EXPECT_EQ(ApplyTheme(1), 1);
   EXPECT_STREQ(GameConfig.Theme_Name, "ember");
+  EXPECT_NE(FloorPixel(), classic_floor);
   EXPECT_EQ(ApplyTheme(1), 0);
-  // An index that names no theme changes nothing.
-  EXPECT_EQ(ApplyTheme(2), 0);
+  EXPECT_EQ(ApplyTheme(2), 0);  // an index that names no theme changes nothing
   EXPECT_EQ(ApplyTheme(-1), 0);
   EXPECT_EQ(ThemeList.current_theme, 1);
+  EXPECT_EQ(tile_w, 32);
+  EXPECT_EQ(MapBlockSources[0][TILE_FLOOR]->w, tile_w);
+  EXPECT_EQ(BlockRect.w, block.w);
+  EXPECT_EQ(MenuRect.x, menu.x);
+  EXPECT_EQ(MenuRect.y, menu.y);
+  EXPECT_EQ(UserRect.w, user.w);
 }
 
-TEST_F(MenuTest, ThemeLineWrapsBothWays) {
-  UseThemes({"classic", "ember", "slate"}, 0);
+TEST_F(MenuPicturesTest, ThemeLineWrapsBothWays) {
+  Load(1.0f);
   // Down to line 3; "a" goes back from the first theme to the last.
   Script(IntoLegacyMenu({Keys({'s'}), Keys({'s'}), Keys({'a'}), Keys({SDLK_ESCAPE})}));
   RunMainMenu();
-  EXPECT_EQ(ThemeList.current_theme, 2);
-  EXPECT_STREQ(GameConfig.Theme_Name, "slate");
+  EXPECT_EQ(ThemeList.current_theme, 1);
+  EXPECT_STREQ(GameConfig.Theme_Name, "ember");
   // "d" goes on from the last to the first; Space goes back one.
-  Script(IntoLegacyMenu({Keys({'s'}), Keys({'s'}), Keys({'d'}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
+  Script(IntoLegacyMenu({Keys({'s'}), Keys({'s'}), Keys({'d'}), Keys({SDLK_ESCAPE})}));
   RunMainMenu();
-  EXPECT_EQ(ThemeList.current_theme, 2);
+  EXPECT_EQ(ThemeList.current_theme, 0);
+  Script(IntoLegacyMenu({Keys({'s'}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_EQ(ThemeList.current_theme, 1);
   // On another line the left and right keys do nothing.
   Script(IntoLegacyMenu({Keys({'d'}), Keys({SDLK_ESCAPE})}));
   RunMainMenu();
-  EXPECT_EQ(ThemeList.current_theme, 2);
+  EXPECT_EQ(ThemeList.current_theme, 1);
   EXPECT_FALSE(ScriptOverran());
 }
 
