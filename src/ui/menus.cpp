@@ -32,7 +32,12 @@ static SDL_Surface *menu_background = nullptr;
 static int line_height = 0;
 
 // The game picture under a menu: banner and combat view, darkened.
-static void DrawGamePicture(int with_droids) { (void)with_droids; }
+static void DrawGamePicture(int with_droids) {
+  ShowBanner(nullptr, nullptr, BANNER_FORCE | BANNER_NO_FLUSH);
+  Assemble_Combat_Picture(with_droids ? 0 : COMBAT_MAP_ONLY);
+  SDL_SetClipRect(Screen, nullptr);
+  MakeGridOnScreen(&ScreenRect);
+}
 
 static void DrawMenuText(int x, int y, const char *text) { DrawText(Screen, MenuFont, x, y, text); }
 
@@ -63,7 +68,8 @@ void PrepareMenuScreen(int with_droids) {
   ClearScreen();
   DrawGamePicture(with_droids);
   if (menu_background != nullptr) SDL_FreeSurface(menu_background);
-  menu_background = SDL_DisplayFormat(Screen);
+  // A copy in the screen's own format, so drawing it back changes no pixel.
+  menu_background = SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE);
   ResetWheel();
   SDL_ShowCursor(SDL_DISABLE);
   SelectFont(MenuFont);

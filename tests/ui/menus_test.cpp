@@ -15,8 +15,8 @@
 #include "core/shutdown.h"
 #include "core/startup.h"
 #include "core/types.h"
-#include "world/ship.h"
 #include "influencer/influencer.h"
+#include "render/combat_view.h"
 #include "render/fonts.h"
 #include "render/layout.h"
 #include "render/picture_set.h"
@@ -24,11 +24,12 @@
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
-#include "support/scripted_screen.h"
 #include "support/fixed_scene.h"
+#include "support/scripted_screen.h"
 #include "support/temp_tree.h"
 #include "support/test_support.h"
 #include "ui/highscores.h"
+#include "world/ship.h"
 
 using namespace ui_test;
 
@@ -311,6 +312,41 @@ TEST_F(MenuTest, QuitGameLineAsksTheQuestion) {
   Script({Keys({'w'}), Keys({SDLK_SPACE}), Step{}, Keys({'n'}), Keys({SDLK_ESCAPE})});
   RunMainMenu();
   EXPECT_EQ(MenuSeen.cursor, 7);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+// The darkened game picture behind a menu: every other pixel black, the rest the game's.
+TEST_F(MenuPicturesTest, MenuBackgroundIsTheDarkenedGamePicture) {
+  Load(1.0f);
+  PrepareMenuScreen(1);
+  int black = 0, lit_odd = 0;
+  for (int y = 70; y < 400; y += 7)
+    for (int x = 10; x < 600; x += 13) {
+      if ((x + y) % 2 == 0 && GetPixel(Screen, x, y) == 0) black++;
+      if ((x + y) % 2 == 1 && GetPixel(Screen, x, y) != 0) lit_odd++;
+    }
+  EXPECT_GT(black, 0);
+  EXPECT_GT(lit_odd, 1000);
+  EXPECT_EQ(Me.status, STATUS_MENU);
+}
+
+static std::vector<Uint32> StripPixels(SDL_Rect r) {
+  std::vector<Uint32> pixels;
+  for (int y = r.y; y < r.y + r.h; y++)
+    for (int x = r.x; x < r.x + r.w; x++) pixels.push_back(GetPixel(Screen, x, y));
+  return pixels;
+}
+
+TEST_F(MenuPicturesTest, FramerateToggleShowsAtOnceBehindTheMenu) {
+  Load(1.0f);
+  GameConfig.Draw_Framerate = 0;
+  PrepareMenuScreen(1);
+  SDL_Rect fps = {0, (Sint16)(UserRectFull.y + UserRectFull.h - 30), 100, 30};  // where "FPS:" stands
+  std::vector<Uint32> before = StripPixels(fps);
+  Script({Keys({'s'}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})});
+  RunDisplayMenu();
+  EXPECT_EQ(GameConfig.Draw_Framerate, 1);
+  EXPECT_NE(StripPixels(fps), before);
   EXPECT_FALSE(ScriptOverran());
 }
 
