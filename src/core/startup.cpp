@@ -22,6 +22,7 @@
 #include "weapons/bullets_blasts.h"
 #include "world/ship.h"
 #include "ui/highscores.h"
+#include "ui/mission_screens.h"
 
 const char *const VersionText = "Corvane " CORVANE_VERSION;
 
@@ -134,4 +135,5 @@ void InitProgram(int argc, char **argv) {
     DebugLog(1, "\n Error in InitPictures reported back...\n");
     ShutdownProgram(-1);
   }
+  InstallMissionScreens();
 }

@@ -72,6 +72,12 @@ static void CheatWrite(int x, int y, const char *format, ...) {
 // A text entered by the player, to be freed by the caller; nullptr when there is none.
 static char *ReadCheatText(int length) { return GetString(length, 0); }
 
+// The next key, as a pass of a screen that waits.
+static int CheatKey(void) {
+  PassOfWaitingLoop();
+  return WaitCheatKey();
+}
+
 static const char *OnOff(int value) { return value ? "ON\n" : "OFF\n"; }
 
 static const char *StatusName(int status) { return status >= 0 && status < STATUS_COUNT ? StatusNames[status] : "?"; }
@@ -114,7 +120,7 @@ static void WriteHeader(const PagedList &list) {
 // At a full page: the "more" line and a key; "q" stops the list, any other key starts a new page.
 static int NextPage(PagedList *list) {
   CheatWrite(CONTINUE, CONTINUE, "%s", list->more);
-  if (WaitCheatKey() == 'q') {
+  if (CheatKey() == 'q') {
     list->stopped = 1;
     return 0;
   }
@@ -124,7 +130,7 @@ static int NextPage(PagedList *list) {
 
 static void EndList(const char *end_line) {
   CheatWrite(CONTINUE, CONTINUE, "%s", end_line);
-  WaitCheatKey();
+  CheatKey();
 }
 
 void ShowCompleteDroidList(void) {
@@ -225,7 +231,7 @@ static void ChangeRobotType(void) {
     CheatWrite(TEXT_LEFT, ANSWER_TOP, "Unrecognized robot-type: %s", shown);
   }
   free(name);
-  WaitCheatKey();
+  CheatKey();
 }
 
 // Three whole numbers in the text, apart by anything but digits and minus
@@ -258,13 +264,13 @@ static void Teleport(void) {
   free(text);
   if (!scanned) {
     CheatWrite(TEXT_LEFT, ANSWER_TOP, "Give the deck, X and Y, as in 3x10x5: nothing changed.\n");
-    WaitCheatKey();
+    CheatKey();
     return;
   }
   if (MoveInfluencerToDeck(values[0], values[1], values[2]) != 0) {
     CheatWrite(TEXT_LEFT, ANSWER_TOP, "There is no tile %d, %d on a deck %d: nothing changed.\n", values[1], values[2],
                values[0]);
-    WaitCheatKey();
+    CheatKey();
   }
 }
 
@@ -274,10 +280,10 @@ static void ShowDeckMap(void) {
   if (ScanCheatText(CHEAT_INPUT_LENGTH, "%d", &position) != 1 || position < 0 || position >= curShip.level_count ||
       position >= SHIP_MAX_LEVELS || curShip.levels[position] == nullptr) {
     CheatWrite(TEXT_LEFT, ANSWER_TOP, "There is no deck at that place in the ship.\n");
-    WaitCheatKey();
+    CheatKey();
     return;
   }
-  WaitCheatKey();
+  CheatKey();
 }
 
 // The tile zoom last set here; the deck overview sets 1.0 again when it closes.
@@ -323,7 +329,7 @@ void RunCheatMenu(void) {
   SelectFont(FpsDisplayFont);
   for (;;) {
     DrawCheatMenu();
-    int key = WaitCheatKey();
+    int key = CheatKey();
     int count = EnemySlotsInUse();
     switch (key) {
       case ' ':
@@ -345,7 +351,7 @@ void RunCheatMenu(void) {
         for (int i = 0; i < count; i++)
           if (CurLevel != nullptr && AllEnemys[i].deck == CurLevel->number) AllEnemys[i].energy = -100;
         CheatWrite(CONTINUE, CONTINUE, "All robots on this deck killed!\n");
-        WaitCheatKey();
+        CheatKey();
         break;
       case 'e':
         SetEnergy();

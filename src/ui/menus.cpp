@@ -22,6 +22,7 @@
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "ui/highscore_screens.h"
 
 MenuTrace MenuSeen = {0, 0};
 
@@ -120,6 +121,7 @@ static void RunMenuLoop(int line_count, uint32_t delay, FillLines fill, LineActi
     int happened = 0;
     while (!happened) {
       ClockDelay(delay);
+      PassOfWaitingLoop();
       if (KeyTaken(SDLK_ESCAPE)) leave = happened = 1;
       if (SelectTaken()) {
         PlaySample(SOUND_ENTRY_MENU_SELECT);
@@ -151,6 +153,7 @@ static int MainAction(int line) {
       RunLegacyMenu();
       break;
     case 5:
+      ShowHighscoreTable();
       break;
     case 6:
       ShowCredits();
@@ -188,6 +191,7 @@ void RunSoundGraphicsMenu(void) {
     int happened = 0;
     while (!happened) {
       ClockDelay(1);
+      PassOfWaitingLoop();
       if (KeyTaken(SDLK_ESCAPE)) leave = happened = 1;
       // Only the line under the cursor reads its keys.
       int increase = 0, decrease = 0;
@@ -332,6 +336,7 @@ void RunLegacyMenu(void) {
     int happened = 0;
     while (!happened) {
       ClockDelay(1);
+      PassOfWaitingLoop();
       if (KeyTaken(SDLK_ESCAPE)) leave = happened = 1;
       if (SelectTaken()) {
         PlaySample(SOUND_ENTRY_MENU_SELECT);
@@ -431,6 +436,7 @@ void ShowCredits(void) {
   for (;;) {
     if (KeyTaken(SDLK_SPACE) || MouseLeftTaken() || KeyTaken(SDLK_ESCAPE)) break;
     ClockDelay(50);
+    PassOfWaitingLoop();
   }
 }
 
@@ -445,5 +451,6 @@ void AskQuit(void) {
     if (KeyHeld('y')) ShutdownProgram(0);
     if (KeyHeld('n')) return;
     ClockDelay(1);
+    PassOfWaitingLoop();
   }
 }

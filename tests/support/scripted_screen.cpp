@@ -7,6 +7,7 @@
 #include "core/input.h"
 #include "core/settings.h"
 #include "render/layout.h"
+#include "render/text.h"
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
@@ -99,8 +100,7 @@ std::vector<Step> TypeOnWheel(const std::string &text) {
   return steps;
 }
 
-static void Feed(uint32_t, uint32_t slept) {
-  if (slept == 0) return;  // only a sleep is a pass of a waiting screen
+static void Feed(void) {
   if (next_step < script.size()) {
     for (SDL_Event &e : script[next_step].events) SDL_PushEvent(&e);
     next_step++;
@@ -109,8 +109,10 @@ static void Feed(uint32_t, uint32_t slept) {
   overran = 1;
   SDL_Event escape = KeyDown(SDLK_ESCAPE);
   SDL_Event no = KeyDown('n');
+  SDL_Event resume = KeyDown('q');  // the cheat menu's key reader takes the last key
   SDL_PushEvent(&escape);
   SDL_PushEvent(&no);
+  SDL_PushEvent(&resume);
 }
 
 void Script(const std::vector<Step> &steps) {
@@ -146,11 +148,11 @@ void OpenScriptedScreen(void) {
 
 void StartScriptFeeder(void) {
   Script({});
-  SetVirtualClockListener(Feed);
+  SetTextPassHook(Feed);
 }
 
 void CloseScriptedScreen(void) {
-  SetVirtualClockListener(nullptr);
+  SetTextPassHook(nullptr);
   ResetInputState();
   SDL_Quit();
   Screen = nullptr;

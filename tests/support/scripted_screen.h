@@ -1,8 +1,8 @@
 // Driving a screen that waits in its own loop: the test writes a script of
-// input steps, and every sleep of the screen (on the virtual clock) pushes the
-// next step's events into SDL's queue, so the screen reads them as it reads
-// the player. A screen still waiting when the script has run out gets Escape
-// and "n" at every sleep, and the test can tell that it did.
+// input steps, and every pass of the screen (the waiting loops' pass hook)
+// pushes the next step's events into SDL's queue, so the screen reads them as
+// it reads the player. A screen still waiting when the script has run out gets
+// Escape, "n" and "q" at every pass, and the test can tell that it did.
 #ifndef CORVANE_TESTS_SUPPORT_SCRIPTED_SCREEN_H
 #define CORVANE_TESTS_SUPPORT_SCRIPTED_SCREEN_H
 
@@ -17,7 +17,7 @@ struct TempTree;
 
 namespace ui_test {
 
-// The events pushed at one sleep; an empty step is a pass without input.
+// The events pushed at one pass; an empty step is a pass without input.
 struct Step {
   std::vector<SDL_Event> events;
 };
@@ -32,7 +32,7 @@ Step Click(int button);
 // then the finishing key.
 std::vector<Step> TypeOnWheel(const std::string &text);
 
-// Replaces the script; the sleep count starts again.
+// Replaces the script; the pass count starts again.
 void Script(const std::vector<Step> &steps);
 // 1 when the screen went on waiting after the last step.
 int ScriptOverran(void);

@@ -21,6 +21,7 @@
 #include "render/layout.h"
 #include "render/picture_set.h"
 #include "render/pictures.h"
+#include "render/text.h"
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
@@ -184,7 +185,7 @@ struct MenuPicturesTest : ::testing::Test {
     StartScriptFeeder();
   }
   void TearDown() override {
-    SetVirtualClockListener(nullptr);
+    SetTextPassHook(nullptr);
     UseVirtualClock(0, 0, 0);
     ResetFrameClock();
     ResetInputState();
