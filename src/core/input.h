@@ -55,6 +55,11 @@ int WaitCheatKey(void);
 // 1 when a mouse event arrived in the last 3000 ms (the frame loop shows the cursor then).
 extern Uint8 CursorWanted;
 
+// Moves the pointer to the screen position (x, y) and takes the motion this
+// causes at once, keeping the time of the last real mouse use: a pointer that
+// follows the keyboard does not count as the player using the mouse.
+void WarpPointer(int x, int y);
+
 // Turns the stick position into synthetic joystick button events in SDL's queue.
 void AxisToButtons(void);
 void PushJoyButton(int button, int pressed);
@@ -68,5 +73,9 @@ void SetMouseButtons(int left_down, int right_down);
 void ResetInputState(void);
 // The joystick button entry (0 for a number outside 0 to 18).
 int JoyButtonHeld(int button);
+// Called at the start of every PollInput while set, so a test can push the next
+// events of a scripted player while a screen that waits is running.
+typedef void (*InputFeeder)(void);
+void SetInputFeeder(InputFeeder feeder);
 
 #endif

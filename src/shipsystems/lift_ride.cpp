@@ -1,0 +1,119 @@
+#include "shipsystems/lift_ride.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "core/debug_log.h"
+#include "core/frame_clock.h"
+#include "core/input.h"
+#include "core/types.h"
+#include "influencer/influencer.h"
+#include "render/layout.h"
+#include "render/video.h"
+#include "sound/sound.h"
+#include "weapons/bullets_blasts.h"
+#include "world/lifts.h"
+#include "world/ship.h"
+
+// A stop label the lift table really holds; anything else counts as no stop.
+static int IsStop(int label) { return label >= 0 && label <= curShip.lift_count && label < SHIP_MAX_LIFTS; }
+
+static Level *DeckByNumber(int number) {
+  for (int i = 0; i < curShip.level_count && i < SHIP_MAX_LEVELS; i++)
+    if (curShip.levels[i] != nullptr && curShip.levels[i]->number == number) return curShip.levels[i];
+  return nullptr;
+}
+
+void DrawShipSideView(int deck, int row) {
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_FillRect(Screen, &UserRect, SDL_MapRGB(Screen->format, 0, 0, 0));
+  SDL_SetClipRect(Screen, &UserRect);
+  SDL_Flip(Screen);
+  SDL_SetClipRect(Screen, nullptr);
+  (void)deck;
+  (void)row;
+}
+
+static int UpPressed(void) { return KeyTaken(SDLK_UP) || KeyTaken('w') || WheelUpTaken(); }
+static int DownPressed(void) { return KeyTaken(SDLK_DOWN) || KeyTaken('s') || WheelDownTaken(); }
+
+void EnterLift(void) {
+  DebugLog(2, "\nvoid EnterLift(void): Function call confirmed.");
+  HoldFrameDuration();
+  KeyTaken(SDLK_SPACE);
+  MouseLeftTaken();
+  MouseRightTaken();
+  Me.status = STATUS_ELEVATOR;
+  ResetWheel();
+  SDL_ShowCursor(SDL_DISABLE);
+
+  int lit_deck = CurLevel->number;
+  int current = GetCurrentLift();
+  if (current < 0) {
+    fputs("Lift out of order, I'm so sorry !", stdout);
+    return;
+  }
+
+  PlayEnterLiftSound();
+  ChangeMusic(nullptr);
+  int above = curShip.lifts[current].up;
+  int below = curShip.lifts[current].down;
+  int row = curShip.lifts[current].lift_row;
+
+  ClearScreen();
+  DrawShipSideView(lit_deck, row);
+
+  for (;;) {
+    if (KeyTaken(SDLK_SPACE) || MouseLeftTaken()) break;
+    if (UpPressed() && IsStop(above)) {
+      if (curShip.lifts[above].x == 99) {
+        DebugLog(0, "Lift out of order, so sorry ..");
+      } else {
+        lit_deck = curShip.lifts[above].deck;
+        DrawShipSideView(lit_deck, row);
+        PlayLiftMoveSound();
+        below = current;
+        current = above;
+        above = curShip.lifts[current].up;
+      }
+    }
+    if (DownPressed() && IsStop(below)) {
+      if (curShip.lifts[below].x == 99) {
+        fputs("Lift Out of order, so sorry ..", stdout);
+      } else {
+        lit_deck = curShip.lifts[below].deck;
+        DrawShipSideView(lit_deck, row);
+        PlayLiftMoveSound();
+        above = current;
+        current = below;
+        below = curShip.lifts[current].down;
+      }
+    }
+    // The ride waits for a key; a short sleep keeps it from spinning the processor.
+    ClockDelay(1);
+  }
+
+  if (lit_deck != CurLevel->number) {
+    Level *arrival = DeckByNumber(lit_deck);
+    if (arrival == nullptr) {
+      // The lift file names a deck the ship does not have: the lift stays where it started.
+      DebugLog(0, "WARNING: the lift leads to deck %d, which the ship does not have; staying on deck %d\n", lit_deck,
+               CurLevel->number);
+    } else {
+      CurLevel = arrival;
+      Me.pos.x = (float)curShip.lifts[current].x;
+      Me.pos.y = (float)curShip.lifts[current].y;
+      ClearAllBlasts();
+      DeleteAllBullets();
+    }
+  }
+
+  PlayLeaveLiftSound();
+  ChangeMusic(CurLevel->music);
+  ClearScreen();
+  Me.text = CurLevel->enter_comment;
+  Me.text_time = 0;
+  Me.status = STATUS_MOBILE;
+  DebugLog(2, "\nvoid EnterLift(void): Usual end of function reached.");
+}
