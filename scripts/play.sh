@@ -5,7 +5,7 @@ set -e
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 sh "$ROOT/scripts/setup.sh" g++ make cmake pkg-config \
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev
-cmake -S "$ROOT" -B "$ROOT/build" -DCORVANE_TESTS=OFF >/dev/null
+cmake -S "$ROOT" -B "$ROOT/build" -DCORVANE_TESTS=OFF -DCORVANE_WERROR=OFF >/dev/null
 cmake --build "$ROOT/build" -j"$(nproc)" --target corvane
 cd "$ROOT/build"
 exec ./corvane "$@"

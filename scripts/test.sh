@@ -11,13 +11,16 @@ sh "$ROOT/scripts/setup.sh" g++ make cmake pkg-config \
   python3 python3-pil python3-numpy fonts-dejavu-core
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
+echo "== include graph"
+python3 "$ROOT/scripts/check_includes.py"
+
 echo "== unit tests"
-cmake -S "$ROOT" -B "$ROOT/build" -DCORVANE_TESTS=ON >/dev/null
+cmake -S "$ROOT" -B "$ROOT/build" -DCORVANE_TESTS=ON -DCORVANE_WERROR=ON >/dev/null
 cmake --build "$ROOT/build" -j"$JOBS"
 (cd "$ROOT/build" && ctest --output-on-failure --no-tests=error -j"$JOBS")
 
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S "$ROOT" -B "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON >/dev/null
+cmake -S "$ROOT" -B "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON -DCORVANE_WERROR=ON >/dev/null
 cmake --build "$ROOT/build-sanitize" -j"$JOBS"
 (cd "$ROOT/build-sanitize" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure --no-tests=error -j"$JOBS")

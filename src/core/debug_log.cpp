@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 
 int debug_level = 0;
 
@@ -15,10 +14,4 @@ void DebugLog(int level, const char *format, ...) {
   va_end(args);
   fputs(buffer, stderr);
   fflush(stderr);
-}
-
-int RandomUpTo(int n) {
-  int r = rand();
-  float q = (float)(r / 2147483647.0);
-  return (int)(q * (n + 0.99999));
 }

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "render/layout.h"
+#include "core/shared_flags.h"
 
 int FrameHoldFlag = 0;
 

@@ -8,9 +8,11 @@
 #include "data/mission.h"
 #include "data/ruleset.h"
 #include "droids/enemies.h"
+#include "droids/enemies.h"
 #include "droids/enemy_movement.h"
 #include "influencer/influencer.h"
 #include "influencer/movement.h"
+#include "influencer/special_fields.h"
 #include "render/layout.h"
 #include "render/video.h"
 #include "sound/sound.h"
@@ -19,7 +21,6 @@
 #include "world/ship.h"
 
 enum { ALERT_LEVEL_MAX = 3, DECK_COLOR_DARK = 6 };
-static const float MISSION_BONUS = 1000.0f;
 
 void AdvanceFrameCounters(void) {
   // FrameDuration is fetched anew at each use: it changes when the hold flag is cleared.
@@ -102,14 +103,14 @@ void HandleSpecialKeys(void) {
 void DarkenClearedDeck(void) {
   if (CurLevel->empty == 1 && CurLevel->light_timer <= 0 && CurLevel->color != DECK_COLOR_DARK) {
     CurLevel->color = DECK_COLOR_DARK;
-    ChangeMusic("BYCOLOR");
+    ChangeMusic("BYCOLOR", CurLevel->color);
   }
 }
 
 void DetectMissionVictory(void) {
   int count = EnemySlotsInUse();
   for (int i = 0; i < count; i++)
-    if (AllEnemys[i].status != STATUS_TERMINATED && AllEnemys[i].status != STATUS_OUT) return;
+    if (IsLiveStatus(AllEnemys[i].status)) return;
   // A ship without any droid is won at once.
   Score += MISSION_BONUS;
   // The victory screens (end-title song and text) come here once they exist.

@@ -14,4 +14,8 @@ extern float DeathCount;
 // Ship alert level 0 to 3, from DeathCount every frame.
 extern int AlertLevel;
 
+// Points for the last droid of a deck and for the last droid of the ship.
+const float DECK_CLEARED_BONUS = 500.0f;
+const float MISSION_BONUS = 1000.0f;
+
 #endif

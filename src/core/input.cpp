@@ -7,10 +7,10 @@
 #include "core/settings.h"
 #include "core/shutdown.h"
 #include "render/layout.h"
-#include "sound/sound.h"
 
 int joy_sensitivity = 1;
 InputAxis input_axis = {0, 0};
+void (*VolumeChanged)(void) = nullptr;
 Uint8 CursorWanted = 0;
 
 static Uint8 key_table[SDLK_LAST];
@@ -147,20 +147,18 @@ static void JoyButton(int button, int down) {
     case 6:
       // Louder; the test comes before the step, so a volume may end just above 1.
       if (down) {
-        if (GameConfig.Current_BG_Music_Volume < 1.0f) GameConfig.Current_BG_Music_Volume += 0.05f;
-        SetMusicVolume(GameConfig.Current_BG_Music_Volume);
-        if (GameConfig.Current_Sound_FX_Volume < 1.0f) GameConfig.Current_Sound_FX_Volume += 0.05f;
-        SetSoundVolume(GameConfig.Current_Sound_FX_Volume);
+        if (GameConfig.Current_BG_Music_Volume < 1.0f) GameConfig.Current_BG_Music_Volume += VOLUME_STEP;
+        if (GameConfig.Current_Sound_FX_Volume < 1.0f) GameConfig.Current_Sound_FX_Volume += VOLUME_STEP;
+        if (VolumeChanged != nullptr) VolumeChanged();
       } else {
         joy_buttons[6] = 0;
       }
       break;
     case 7:
       if (down) {
-        if (GameConfig.Current_BG_Music_Volume > 0.0f) GameConfig.Current_BG_Music_Volume -= 0.05f;
-        SetMusicVolume(GameConfig.Current_BG_Music_Volume);
-        if (GameConfig.Current_Sound_FX_Volume > 0.0f) GameConfig.Current_Sound_FX_Volume -= 0.05f;
-        SetSoundVolume(GameConfig.Current_Sound_FX_Volume);
+        if (GameConfig.Current_BG_Music_Volume > 0.0f) GameConfig.Current_BG_Music_Volume -= VOLUME_STEP;
+        if (GameConfig.Current_Sound_FX_Volume > 0.0f) GameConfig.Current_Sound_FX_Volume -= VOLUME_STEP;
+        if (VolumeChanged != nullptr) VolumeChanged();
       } else {
         joy_buttons[7] = 0;
       }

@@ -16,6 +16,10 @@ struct InputAxis {
 };
 extern InputAxis input_axis;
 
+// Called after the volume buttons changed both volumes in GameConfig; start-up
+// sets it to the sound's own setter, so input never calls into sound itself.
+extern void (*VolumeChanged)(void);
+
 // Joystick buttons 0 to 18; 11 to 18 are the synthetic stick directions.
 enum {
   JOY_BUTTON_COUNT = 19,

@@ -7,29 +7,53 @@
 #include <cstring>
 
 #include "core/debug_log.h"
+#include "core/scan.h"
 #include "core/shutdown.h"
-#include "data/marked_text.h"
 
 Configuration GameConfig;
 char ConfigDir[CONFIG_DIR_SIZE] = "";
 
+// Every setting once: its file key, its type, its field and its built-in
+// default. The defaults, the reader and the writer all go by this table; the
+// file lists the keys in this order.
+enum { SETTING_INT, SETTING_FLOAT, SETTING_TEXT };
+struct SettingKey {
+  const char *key;
+  int kind;
+  void *field;
+  float default_value;        // for SETTING_INT and SETTING_FLOAT
+  const char *default_text;   // for SETTING_TEXT
+};
+
+static const SettingKey SETTING_KEYS[] = {
+    {"WantedTextVisibleTime", SETTING_FLOAT, &GameConfig.WantedTextVisibleTime, 3.0f, nullptr},
+    {"Draw_Framerate", SETTING_INT, &GameConfig.Draw_Framerate, 1, nullptr},
+    {"Draw_Energy", SETTING_INT, &GameConfig.Draw_Energy, 1, nullptr},
+    {"Draw_Position", SETTING_INT, &GameConfig.Draw_Position, 0, nullptr},
+    {"Draw_DeathCount", SETTING_INT, &GameConfig.Draw_DeathCount, 0, nullptr},
+    {"Droid_Talk", SETTING_INT, &GameConfig.Droid_Talk, 0, nullptr},
+    {"Current_BG_Music_Volume", SETTING_FLOAT, &GameConfig.Current_BG_Music_Volume, 0.3f, nullptr},
+    {"Current_Sound_FX_Volume", SETTING_FLOAT, &GameConfig.Current_Sound_FX_Volume, 0.5f, nullptr},
+    // The video start sets the gamma again.
+    {"Current_Gamma_Correction", SETTING_FLOAT, &GameConfig.Current_Gamma_Correction, 1.0f, nullptr},
+    {"Theme_Name", SETTING_TEXT, GameConfig.Theme_Name, 0, "classic"},
+    {"FullUserRect", SETTING_INT, &GameConfig.FullUserRect, 1, nullptr},
+    {"UseFullscreen", SETTING_INT, &GameConfig.UseFullscreen, 0, nullptr},
+    {"TakeoverActivates", SETTING_INT, &GameConfig.TakeoverActivates, 1, nullptr},
+    {"ShowDecals", SETTING_INT, &GameConfig.ShowDecals, 1, nullptr},
+    {"AllMapVisible", SETTING_INT, &GameConfig.AllMapVisible, 1, nullptr},
+    {"Vid_ScaleFactor", SETTING_FLOAT, &GameConfig.Vid_ScaleFactor, 1.0f, nullptr},
+};
+
 void SetDefaultSettings(void) {
-  GameConfig.WantedTextVisibleTime = 3.0f;
-  GameConfig.Draw_Framerate = 1;
-  GameConfig.Draw_Energy = 1;
-  GameConfig.Draw_Position = 0;
-  GameConfig.Draw_DeathCount = 0;
-  GameConfig.Droid_Talk = 0;
-  GameConfig.Current_BG_Music_Volume = 0.3f;
-  GameConfig.Current_Sound_FX_Volume = 0.5f;
-  GameConfig.Current_Gamma_Correction = 1.0f;  // the video start sets it again
-  snprintf(GameConfig.Theme_Name, sizeof GameConfig.Theme_Name, "%s", "classic");
-  GameConfig.FullUserRect = 1;
-  GameConfig.UseFullscreen = 0;
-  GameConfig.TakeoverActivates = 1;
-  GameConfig.ShowDecals = 1;
-  GameConfig.AllMapVisible = 1;
-  GameConfig.Vid_ScaleFactor = 1.0f;
+  for (const SettingKey &k : SETTING_KEYS) {
+    if (k.kind == SETTING_INT)
+      *(int *)k.field = (int)k.default_value;
+    else if (k.kind == SETTING_FLOAT)
+      *(float *)k.field = k.default_value;
+    else
+      snprintf((char *)k.field, sizeof GameConfig.Theme_Name, "%s", k.default_text);
+  }
 }
 
 int ReadSetting(const char *text, const char *key, const char *format, void *destination, size_t capacity) {
@@ -40,15 +64,8 @@ int ReadSetting(const char *text, const char *key, const char *format, void *des
   }
   const char *value = hit + strlen(key);
   while (*value == ' ' || *value == '\t' || *value == '=' || *value == ':') value++;
-  if (strcmp(format, "%s") == 0) {
-    // A word longer than its destination is cut to fit.
-    char bounded[32];
-    if (capacity < 2) return 0;
-    snprintf(bounded, sizeof bounded, "%%%zus", capacity - 1);
-    sscanf(value, bounded, (char *)destination);
-  } else {
-    sscanf(value, format, destination);
-  }
+  // A word longer than its destination is cut to fit.
+  ScanBounded(value, format, destination, capacity);
   return 0;
 }
 
@@ -92,8 +109,7 @@ int LoadSettings(void) {
     fclose(file);
     return -1;
   }
-  long length = FileLength(file);
-  if (length < 0) length = 0;
+  long length = (long)file_status.st_size;
   char *text = (char *)MyMalloc(length + 10);
   size_t got = fread(text, 1, (size_t)length, file);
   text[got] = '\0';
@@ -113,22 +129,14 @@ int LoadSettings(void) {
     return -1;
   }
 
-  ReadSetting(text, "Draw_Framerate", "%d", &GameConfig.Draw_Framerate);
-  ReadSetting(text, "Draw_Energy", "%d", &GameConfig.Draw_Energy);
-  ReadSetting(text, "Draw_Position", "%d", &GameConfig.Draw_Position);
-  ReadSetting(text, "Draw_DeathCount", "%d", &GameConfig.Draw_DeathCount);
-  ReadSetting(text, "Droid_Talk", "%d", &GameConfig.Droid_Talk);
-  ReadSetting(text, "WantedTextVisibleTime", "%f", &GameConfig.WantedTextVisibleTime);
-  ReadSetting(text, "Current_BG_Music_Volume", "%f", &GameConfig.Current_BG_Music_Volume);
-  ReadSetting(text, "Current_Sound_FX_Volume", "%f", &GameConfig.Current_Sound_FX_Volume);
-  ReadSetting(text, "Current_Gamma_Correction", "%f", &GameConfig.Current_Gamma_Correction);
-  ReadSetting(text, "Theme_Name", "%s", GameConfig.Theme_Name, sizeof GameConfig.Theme_Name);
-  ReadSetting(text, "FullUserRect", "%d", &GameConfig.FullUserRect);
-  ReadSetting(text, "UseFullscreen", "%d", &GameConfig.UseFullscreen);
-  ReadSetting(text, "TakeoverActivates", "%d", &GameConfig.TakeoverActivates);
-  ReadSetting(text, "ShowDecals", "%d", &GameConfig.ShowDecals);
-  ReadSetting(text, "AllMapVisible", "%d", &GameConfig.AllMapVisible);
-  ReadSetting(text, "Vid_ScaleFactor", "%f", &GameConfig.Vid_ScaleFactor);
+  for (const SettingKey &k : SETTING_KEYS) {
+    if (k.kind == SETTING_INT)
+      ReadSetting(text, k.key, "%d", k.field);
+    else if (k.kind == SETTING_FLOAT)
+      ReadSetting(text, k.key, "%f", k.field);
+    else
+      ReadSetting(text, k.key, "%s", k.field, sizeof GameConfig.Theme_Name);
+  }
 
   free(text);
   return 0;
@@ -143,24 +151,15 @@ int SaveSettings(void) {
     DebugLog(0, "WARNING: failed to create config-file: %s\n", path);
     return -1;
   }
-  const Configuration &c = GameConfig;
   fprintf(file, "%s = %s\n", "Corvane Version", CORVANE_VERSION);
-  fprintf(file, "%s = %f\n", "WantedTextVisibleTime", c.WantedTextVisibleTime);
-  fprintf(file, "%s = %d\n", "Draw_Framerate", c.Draw_Framerate);
-  fprintf(file, "%s = %d\n", "Draw_Energy", c.Draw_Energy);
-  fprintf(file, "%s = %d\n", "Draw_Position", c.Draw_Position);
-  fprintf(file, "%s = %d\n", "Draw_DeathCount", c.Draw_DeathCount);
-  fprintf(file, "%s = %d\n", "Droid_Talk", c.Droid_Talk);
-  fprintf(file, "%s = %f\n", "Current_BG_Music_Volume", c.Current_BG_Music_Volume);
-  fprintf(file, "%s = %f\n", "Current_Sound_FX_Volume", c.Current_Sound_FX_Volume);
-  fprintf(file, "%s = %f\n", "Current_Gamma_Correction", c.Current_Gamma_Correction);
-  fprintf(file, "%s = %s\n", "Theme_Name", c.Theme_Name);
-  fprintf(file, "%s = %d\n", "FullUserRect", c.FullUserRect);
-  fprintf(file, "%s = %d\n", "UseFullscreen", c.UseFullscreen);
-  fprintf(file, "%s = %d\n", "TakeoverActivates", c.TakeoverActivates);
-  fprintf(file, "%s = %d\n", "ShowDecals", c.ShowDecals);
-  fprintf(file, "%s = %d\n", "AllMapVisible", c.AllMapVisible);
-  fprintf(file, "%s = %f\n", "Vid_ScaleFactor", c.Vid_ScaleFactor);
+  for (const SettingKey &k : SETTING_KEYS) {
+    if (k.kind == SETTING_INT)
+      fprintf(file, "%s = %d\n", k.key, *(const int *)k.field);
+    else if (k.kind == SETTING_FLOAT)
+      fprintf(file, "%s = %f\n", k.key, *(const float *)k.field);
+    else
+      fprintf(file, "%s = %s\n", k.key, (const char *)k.field);
+  }
   if (fclose(file) != 0) {
     DebugLog(0, "WARNING: failed to create config-file: %s\n", path);
     return -1;

@@ -26,6 +26,9 @@ struct Configuration {
 
 extern Configuration GameConfig;
 
+// One step of the volume buttons and the volume options, 0 to 1 in twenty steps.
+const float VOLUME_STEP = 0.05f;
+
 // "%s/.corvaneClassic" under HOME; empty means there is no settings folder.
 enum { CONFIG_DIR_SIZE = 256 };
 extern char ConfigDir[CONFIG_DIR_SIZE];

@@ -1,15 +1,21 @@
-// The one way out of the program and the allocator that never fails.
-// Declared apart from the rest of start-up so the lowest floors can call them.
+// The one way out of the program and the allocator that never fails. On the
+// lowest floor, so every reader may end the program without knowing start-up.
 #ifndef CORVANE_CORE_SHUTDOWN_H
 #define CORVANE_CORE_SHUTDOWN_H
 
 #include <cstddef>
 
-// Ends the program: status 0 saves settings and highscores first. Never returns.
+// Ends the program: status 0 runs the registered saves first. Never returns.
 [[noreturn]] void ShutdownProgram(int status);
 
 // Zero-filled memory of size bytes (0 counts as 1); ends the program on failure.
 void *MyMalloc(long size);
+
+// What a normal end keeps (the settings, the high scores): start-up registers
+// each once; ShutdownProgram(0) runs them in the order registered.
+typedef int (*ShutdownSave)(void);
+enum { SHUTDOWN_MAX_SAVES = 8 };
+void RegisterShutdownSave(ShutdownSave save);
 
 // Test seam: when set, ShutdownProgram calls it with the status after its
 // messages and instead of saving and leaving; it must not return (a fuzz

@@ -1,7 +1,6 @@
 #include "core/startup.h"
 
 #include <getopt.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "core/frame_clock.h"
 #include "core/input.h"
 #include "core/settings.h"
+#include "core/shutdown.h"
 #include "data/marked_text.h"
 #include "data/ruleset.h"
 #include "influencer/influencer.h"
@@ -32,40 +32,6 @@ const char *const UsageText =
     "                    [-d|--debug=LEVEL]\n"
     "                    [-r|--scale=RESOLUTION_SCALE]\n"
     "\n";
-
-static ShutdownHook shutdown_hook = nullptr;
-
-void SetShutdownHook(ShutdownHook hook) { shutdown_hook = hook; }
-
-void ShutdownProgram(int status) {
-  DebugLog(0, "\n----------------------------------------------------------------------");
-  DebugLog(0, "\nTermination of Corvane initiated...");
-  if (shutdown_hook != nullptr) {
-    shutdown_hook(status);
-    _exit(status);  // a hook must not return
-  }
-  if (status == 0) {
-    DebugLog(2, "Writing config file\n");
-    SaveSettings();
-    DebugLog(2, "Writing highscores to disk\n");
-    SaveHighscoreTable();
-  }
-  DebugLog(0, "Thank you for playing Corvane.\n\n");
-  fflush(stdout);
-  // On the handheld its launcher takes over the process; elsewhere we just exit.
-  if (chdir("/usr/gp2x") == 0) execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", (char *)nullptr);
-  exit(status);
-}
-
-void *MyMalloc(long size) {
-  if (size <= 0) size = 1;
-  void *block = calloc(1, (size_t)size);
-  if (block == nullptr) {
-    DebugLog(0, " MyMalloc(%ld) did not succeed!\n", size);
-    ShutdownProgram(-1);
-  }
-  return block;
-}
 
 void ReadCommandLine(int argc, char **argv) {
   static const struct option long_options[] = {
@@ -137,6 +103,7 @@ void InitProgram(int argc, char **argv) {
   Me.text = nullptr;
   Me.text_time = 0;
   LoadSettings();
+  RegisterShutdownSave(SaveSettings);  // a normal end keeps them
   ReadCommandLine(argc, argv);
 
   UserRect = GameConfig.FullUserRect ? UserRectFull : UserRectClassic;
@@ -150,11 +117,13 @@ void InitProgram(int argc, char **argv) {
   SDL_Flip(Screen);
 
   InitSound();
+  VolumeChanged = ApplyVolumeSettings;
   InitJoystick();
   Init_Game_Data("corvane.ruleset");
 
   srand(ClockTicks());
 
   LoadHighscoreTable();
+  RegisterShutdownSave(SaveHighscoreTable);
   CurLevel = nullptr;
 }

@@ -2,8 +2,6 @@
 #ifndef CORVANE_CORE_STARTUP_H
 #define CORVANE_CORE_STARTUP_H
 
-#include "core/shutdown.h"
-
 // Complete start-up; returns only when every step succeeded.
 void InitProgram(int argc, char **argv);
 // Parses the options into the settings; may print and exit.

@@ -34,4 +34,7 @@ enum {
 // The banner's name of each status value.
 extern const char *const StatusNames[STATUS_COUNT];
 
+// 1, -1 or 0 by the sign of value.
+inline float Sign(float value) { return value > 0 ? 1.0f : (value < 0 ? -1.0f : 0.0f); }
+
 #endif

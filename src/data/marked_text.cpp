@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/debug_log.h"
+#include "core/scan.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
 
@@ -175,18 +176,12 @@ char *LocateStringInData(const char *p, const char *marker) {
 void ReadValueFromString(const char *p, const char *label, const char *format, void *destination,
                          size_t capacity) {
   const char *q = LocateStringInData(p, label) + strlen(label);
-  char bounded[32];
-  const char *used = format;
-  if (strcmp(format, "%s") == 0) {
-    // A word may never run past its destination: cut it to the capacity.
-    if (capacity < 2) {
-      DebugLog(0, "\n ERROR: ReadValueFromString(): no room to read label %s with format %s\n", label, format);
-      ShutdownProgram(-1);
-    }
-    snprintf(bounded, sizeof bounded, "%%%zus", capacity - 1);
-    used = bounded;
+  // A word may never run past its destination: it is cut to the capacity.
+  int result = ScanBounded(q, format, destination, capacity);
+  if (result == SCAN_NO_ROOM) {
+    DebugLog(0, "\n ERROR: ReadValueFromString(): no room to read label %s with format %s\n", label, format);
+    ShutdownProgram(-1);
   }
-  int result = sscanf(q, used, destination);
   if (result == EOF) {
     DebugLog(0, "\n ERROR: ReadValueFromString(): could not read value %s of label %s with format %s\n", q, label,
              format);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/debug_log.h"
+#include "core/random.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/shutdown.h"
@@ -16,6 +17,7 @@
 #include "droids/enemy_movement.h"
 #include "influencer/influencer.h"
 #include "influencer/movement.h"
+#include "influencer/special_fields.h"
 #include "weapons/bullets_blasts.h"
 #include "world/crew.h"
 #include "world/lifts.h"
@@ -172,7 +174,7 @@ void InitNewMission(const char *name) {
   DebugLog(2, "\nvoid InitNewMission( ... ): All levels have been set to 'active'...");
   ResetPositionHistory();
 
-  ChangeMusic(start->music);
+  ChangeMusic(start->music, start->color);
 
   // Every deck gets its droids on its own waypoints.
   for (int i = 0; i < curShip.level_count; i++) {

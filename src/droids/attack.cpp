@@ -4,8 +4,8 @@
 
 #include "core/debug_log.h"
 #include "core/game_state.h"
+#include "core/random.h"
 #include "droids/enemies.h"
-#include "droids/enemy_movement.h"
 #include "influencer/influencer.h"
 #include "sound/sound.h"
 #include "weapons/bullets_blasts.h"
@@ -17,8 +17,6 @@ static const float ATTACK_RANGE = 8.0f;
 // Stands in for a coordinate difference of exactly 0, so the shot can still be aimed.
 static const float ZERO_SUBSTITUTE = 0.01f;
 static const float ZERO_SUBSTITUTE_SQUARED = 0.0001f;
-
-static const double PI = 3.141592653589793;
 
 void AttackInfluencer(int i) {
   if (i < 0 || i >= ENEMY_SLOTS) return;
@@ -53,50 +51,33 @@ void AttackInfluencer(int i) {
   if (!IsValidBulletType(g)) return;
 
   PlayFireSound(g);
-  int slot = -1;
-  for (int n = 0; n < MAX_BULLETS; n++) {
-    if (AllBullets[n].type == STATUS_OUT) {
-      slot = n;
-      break;
-    }
-  }
+  int slot = FindFreeBulletSlot();
   if (slot < 0) {
     DebugLog(2, "\nvoid AttackInfluencer(void):  no free bullets... giving up\n");
     return;
   }
-  Bullet &b = AllBullets[slot];
 
   // Aimed straight at the Influencer but not normalised: the larger axis gets the
   // full speed, so a diagonal shot flies up to sqrt(2) times faster.
   float v = Bulletmap[g].speed;
+  Finepoint speed;
   if (fabsf(dx) >= fabsf(dy)) {
-    b.speed.x = v;
-    b.speed.y = dy * v / dx;
+    speed.x = v;
+    speed.y = dy * v / dx;
     if (dx < 0) {
-      b.speed.x = -b.speed.x;
-      b.speed.y = -b.speed.y;
+      speed.x = -speed.x;
+      speed.y = -speed.y;
     }
   } else {
-    b.speed.x = dx * v / dy;
-    b.speed.y = v;
+    speed.x = dx * v / dy;
+    speed.y = v;
     if (dy < 0) {
-      b.speed.x = -b.speed.x;
-      b.speed.y = -b.speed.y;
+      speed.x = -speed.x;
+      speed.y = -speed.y;
     }
   }
-  b.angle = (float)(-(atan2((double)b.speed.y, (double)b.speed.x) * 180.0 / PI + 90.0));
-  // Half a tile ahead along the larger axis; a bullet type without speed starts on its shooter.
-  double scale = fabsf(v);
-  if (scale > 0) {
-    b.pos.x = (float)(e.pos.x + (b.speed.x / scale) * 0.5);
-    b.pos.y = (float)(e.pos.y + (b.speed.y / scale) * 0.5);
-  } else {
-    b.pos = e.pos;
-  }
+  LaunchBullet(slot, e.pos, speed, g);
   e.reload_wait = Bulletmap[g].recharge_time;
-  b.age = 0;
-  b.type = (Uint8)g;
-  b.frames = 0;
 }
 
 void DestroyEnemy(int i) {
@@ -107,7 +88,7 @@ void DestroyEnemy(int i) {
   DeathCount += (float)((long long)e.type * e.type);
   SpawnBlast(e.pos.x, e.pos.y, DROID_BLAST);
   if (IsDeckCleared()) {
-    Score += 500.0f;
+    Score += DECK_CLEARED_BONUS;
     CurLevel->empty = 1;
     CurLevel->light_timer = 1.0f;
   }

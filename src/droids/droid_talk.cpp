@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/debug_log.h"
+#include "core/random.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
 #include "droids/enemies.h"

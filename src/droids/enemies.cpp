@@ -1,5 +1,7 @@
 #include "droids/enemies.h"
 
+#include "world/ship.h"
+
 Enemy AllEnemys[ENEMY_SLOTS];
 int DroidCount = 0;
 
@@ -19,4 +21,25 @@ void ResetEnemyTable(void) {
     e->text = "";
   }
   DroidCount = 0;
+}
+
+int EnemySlotsInUse(void) {
+  if (DroidCount < 0) return 0;
+  return DroidCount > ENEMY_SLOTS ? ENEMY_SLOTS : DroidCount;
+}
+
+const DruidSpec &DroidSpecOf(int type) {
+  static const DruidSpec no_type = {};
+  if (Druidmap == nullptr || DroidTypeCount <= 0) return no_type;
+  if (type < 0) type = 0;
+  if (type >= DroidTypeCount) type = DroidTypeCount - 1;
+  return Druidmap[type];
+}
+
+int IsDeckCleared(void) {
+  if (CurLevel->empty) return 1;
+  int count = EnemySlotsInUse();
+  for (int i = 0; i < count; i++)
+    if (AllEnemys[i].deck == CurLevel->number && IsLiveStatus(AllEnemys[i].status)) return 0;
+  return 1;
 }

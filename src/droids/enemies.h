@@ -1,8 +1,10 @@
-// The droid table: every droid of the ship but the Influencer, one slot each.
+// The droid table: every droid of the ship but the Influencer, one slot each,
+// and the questions every floor asks of it.
 #ifndef CORVANE_DROIDS_ENEMIES_H
 #define CORVANE_DROIDS_ENEMIES_H
 
 #include "core/types.h"
+#include "data/ruleset.h"
 
 enum { ENEMY_SLOTS = 300 };
 
@@ -30,5 +32,15 @@ extern int DroidCount;
 
 // Clears all slots (free, no type, no deck); position and speed are kept.
 void ResetEnemyTable(void);
+
+// The droid table slots in use: DroidCount, kept within the table.
+int EnemySlotsInUse(void);
+// A slot whose droid is still in play: neither destroyed nor free.
+inline int IsLiveStatus(int status) { return status != STATUS_TERMINATED && status != STATUS_OUT; }
+// The ruleset entry of a droid type; a type outside the table reads the nearest
+// entry at its end, so no data value can index past Druidmap.
+const DruidSpec &DroidSpecOf(int type);
+// 1 when no live droid is left on the current deck (or it is marked cleared).
+int IsDeckCleared(void);
 
 #endif

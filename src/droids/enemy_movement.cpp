@@ -4,38 +4,16 @@
 
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
+#include "core/random.h"
 #include "droids/attack.h"
 #include "droids/enemies.h"
 #include "world/ship.h"
-
-int EnemySlotsInUse(void) {
-  if (DroidCount < 0) return 0;
-  return DroidCount > ENEMY_SLOTS ? ENEMY_SLOTS : DroidCount;
-}
-
-const DruidSpec &DroidSpecOf(int type) {
-  static const DruidSpec no_type = {};
-  if (Druidmap == nullptr || DroidTypeCount <= 0) return no_type;
-  if (type < 0) type = 0;
-  if (type >= DroidTypeCount) type = DroidTypeCount - 1;
-  return Druidmap[type];
-}
-
-static int IsLiveStatus(int status) { return status != STATUS_TERMINATED && status != STATUS_OUT; }
 
 // The waypoints that may be walked to; a count beyond the table is cut to it.
 static int WaypointsOf(const Level *level) {
   int count = level->waypoint_count;
   if (count < 0) return 0;
   return count > MAX_WAYPOINTS_ON_LEVEL ? MAX_WAYPOINTS_ON_LEVEL : count;
-}
-
-int IsDeckCleared(void) {
-  if (CurLevel->empty) return 1;
-  int count = EnemySlotsInUse();
-  for (int i = 0; i < count; i++)
-    if (AllEnemys[i].deck == CurLevel->number && IsLiveStatus(AllEnemys[i].status)) return 0;
-  return 1;
 }
 
 void PlaceEnemiesOnWaypoints(void) {
@@ -118,8 +96,6 @@ void MoveOneEnemy(int i) {
   MoveThisRobotThowardsHisWaypoint(i);
   PickNextWaypoint(i);
 }
-
-static float Sign(float value) { return value > 0 ? 1.0f : (value < 0 ? -1.0f : 0.0f); }
 
 void CheckDroidDroidContacts(int i) {
   Enemy &me = AllEnemys[i];

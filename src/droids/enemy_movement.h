@@ -3,17 +3,6 @@
 #ifndef CORVANE_DROIDS_ENEMY_MOVEMENT_H
 #define CORVANE_DROIDS_ENEMY_MOVEMENT_H
 
-#include "data/ruleset.h"
-
-// The droid table slots in use: DroidCount, kept within the table.
-int EnemySlotsInUse(void);
-// The ruleset entry of a droid type; a type outside the table reads the nearest
-// entry at its end, so no data value can index past Druidmap.
-const DruidSpec &DroidSpecOf(int type);
-
-// 1 when no live droid is left on the current deck (or it is marked cleared).
-int IsDeckCleared(void);
-
 // Puts the droids of CurLevel on distinct random waypoints; those beyond the
 // number of waypoints leave play.
 void PlaceEnemiesOnWaypoints(void);

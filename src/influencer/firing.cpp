@@ -6,16 +6,14 @@
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/input.h"
-#include "core/shutdown.h"
-#include "droids/enemy_movement.h"
+#include "core/random.h"
+#include "core/screen_hooks.h"
+#include "droids/enemies.h"
 #include "influencer/influencer.h"
 #include "sound/sound.h"
 #include "weapons/bullets_blasts.h"
 
-void (*DefeatScreens)(void) = nullptr;
-
-static const double PI = 3.141592653589793;
-enum { INFLUENCER_EXPLOSION_BLASTS = 10, INFLUENCER_EXPLOSION_SAMPLE = 26 };
+enum { INFLUENCER_EXPLOSION_BLASTS = 10 };
 
 // The firing direction: keys (up over down, right over left), or the pointer
 // while the left button is held and the pointer is off the centre.
@@ -48,52 +46,38 @@ void FireBullet(void) {
   PlayFireSound(g);
 
   // With every slot busy the shot takes over slot 0: it is never lost.
-  int slot = 0;
-  for (int n = 0; n < MAX_BULLETS; n++) {
-    if (AllBullets[n].type == STATUS_OUT) {
-      slot = n;
-      break;
-    }
+  int slot = FindFreeBulletSlot();
+  if (slot < 0) {
+    slot = 0;
+    DeleteBullet(slot);
   }
-  if (AllBullets[slot].type != STATUS_OUT) DeleteBullet(slot);
+  float l = sqrtf(aim.x * aim.x + aim.y * aim.y);
+  Finepoint speed = {aim.x / l * v, aim.y / l * v};
+  LaunchBullet(slot, Me.pos, speed, g);
   Bullet &b = AllBullets[slot];
-  b.pos = Me.pos;
-  b.type = (Uint8)g;
   b.from_influencer = 1;
   b.shooter = -1;
-
-  float l = sqrtf(aim.x * aim.x + aim.y * aim.y);
-  b.speed.x = aim.x / l;
-  b.speed.y = aim.y / l;
-  b.angle = (float)(-(atan2((double)aim.y, (double)aim.x) * 180.0 / PI + 90.0));
   DebugLog(1, "\nFireBullet(...) : Phase of bullet=%d.", b.phase);
   DebugLog(1, "\nFireBullet(...) : angle of bullet=%f.", b.angle);
-  b.speed.x *= v;
-  b.speed.y *= v;
-  // Half a tile ahead of the Influencer; a bullet type without speed starts on it.
-  if (v != 0) {
-    b.pos.x = (float)(b.pos.x + ((double)b.speed.x / v) * 0.5);
-    b.pos.y = (float)(b.pos.y + ((double)b.speed.y / v) * 0.5);
-  }
-  b.age = 0;
-  b.frames = 0;
 }
 
 void ExplodeInfluencer(void) {
   Me.status = STATUS_TERMINATED;
   DebugLog(2, "\nvoid ExplodeInfluencer(void): Real function call confirmed.");
+  int taken[INFLUENCER_EXPLOSION_BLASTS];
   for (int i = 0; i < INFLUENCER_EXPLOSION_BLASTS; i++) {
-    int slot = -1;
-    for (int n = 0; n < MAX_BLASTS; n++) {
-      if (AllBlasts[n].type == STATUS_OUT) {
-        slot = n;
-        break;
+    int slot = FindFreeBlastSlot();
+    if (slot < 0) {
+      // A full table never costs the explosion: it takes over the lowest slots
+      // that hold none of its own blasts.
+      DebugLog(1, "\n\nWent out of blasts in ExplodeInfluencer...\n\n");
+      for (slot = 0; slot < MAX_BLASTS; slot++) {
+        int own = 0;
+        for (int k = 0; k < i; k++) own |= taken[k] == slot;
+        if (!own) break;
       }
     }
-    if (slot < 0) {
-      DebugLog(1, "\n\nWent out of blasts in ExplodeInfluencer...\n\n");
-      ShutdownProgram(-1);
-    }
+    taken[i] = slot;
     Blast &blast = AllBlasts[slot];
     blast.type = DROID_BLAST;
     blast.pos.x = (float)(Me.pos.x - 0.5 * DroidBodyRadius + RandomUpTo(10) * 0.05);
@@ -103,7 +87,7 @@ void ExplodeInfluencer(void) {
     blast.harmless = 1;
     blast.burn_text_done = 1;
   }
-  PlaySample(INFLUENCER_EXPLOSION_SAMPLE);
+  PlaySample(SOUND_ENTRY_INFLU_EXPLOSION);
 }
 
 void RunDefeatSequence(void) {

@@ -6,10 +6,9 @@
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/input.h"
-#include "core/settings.h"
+#include "core/screen_hooks.h"
 #include "droids/droid_talk.h"
 #include "droids/enemies.h"
-#include "droids/enemy_movement.h"
 #include "influencer/firing.h"
 #include "influencer/influencer.h"
 #include "influencer/special_fields.h"
@@ -18,8 +17,6 @@
 #include "world/map_queries.h"
 #include "world/ship.h"
 
-float RefreshSoundTimer = 2.0f;
-void (*TakeoverScreen)(int droid) = nullptr;
 
 // No slow frame may carry the Influencer farther than this per axis: not through a wall.
 static const float MOVE_CAP = 0.35f;
@@ -29,14 +26,11 @@ static const double TRANSFER_HOLD_TIME = 0.3;
 // The energy of a body that gives out under the Influencer's control.
 static const float FALLBACK_ENERGY = 25.0f;
 
-static int recharge_calls_left = 3;
-
 static int Up(void) { return KeyHeld(SDLK_UP) || KeyHeld('w'); }
 static int Down(void) { return KeyHeld(SDLK_DOWN) || KeyHeld('s'); }
 static int Left(void) { return KeyHeld(SDLK_LEFT) || KeyHeld('a'); }
 static int Right(void) { return KeyHeld(SDLK_RIGHT) || KeyHeld('d'); }
 
-static float Sign(float value) { return value > 0 ? 1.0f : (value < 0 ? -1.0f : 0.0f); }
 // The sign for a push away: a difference of 0 counts as positive.
 static float PushSign(float value) { return value < 0 ? -1.0f : 1.0f; }
 
@@ -156,31 +150,6 @@ Finepoint PositionHistoryPoint(int n) {
   return point;
 }
 
-void ResetRechargeCounter(void) { recharge_calls_left = 3; }
-
-void RechargeInfluencer(void) {
-  // Only every third call acts.
-  if (--recharge_calls_left > 0) return;
-  recharge_calls_left = 3;
-  if (Me.energy < Me.health) {
-    Me.energy += FrameDuration() * 3.0f * 5.0f;
-    Score += FrameDuration() * 3.0f * -10.0f;
-    if (Score < 0) Score = 0;
-    if (Me.energy > Me.health) Me.energy = Me.health;
-    if ((double)RefreshSoundTimer > 0.6) {
-      PlayRefreshSound();
-      RefreshSoundTimer = 0;
-    }
-    if (GameConfig.Droid_Talk) {
-      Me.text = "Ahhh, that feels so good...";
-      Me.text_time = 0;
-    }
-  } else if (GameConfig.Droid_Talk) {
-    Me.text = "Oh, it seems that was it again.";
-    Me.text_time = 0;
-  }
-}
-
 // Moves a coordinate 2 tiles/s towards the nearest tile centre: into a doorway.
 static void CentreOnDoor(float *coordinate) {
   float n = nearbyintf(*coordinate);
@@ -237,7 +206,7 @@ void CheckInfluenceDroidContacts(void) {
   int count = EnemySlotsInUse();
   for (int i = 0; i < count; i++) {
     Enemy &e = AllEnemys[i];
-    if (e.deck != CurLevel->number || e.status == STATUS_TERMINATED || e.status == STATUS_OUT) continue;
+    if (e.deck != CurLevel->number || !IsLiveStatus(e.status)) continue;
     float ex = Me.pos.x - e.pos.x;
     float ey = Me.pos.y - e.pos.y;
     // Whole-tile offsets above 1 (compared before truncation, so no huge value is converted).

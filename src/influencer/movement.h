@@ -6,18 +6,10 @@
 
 #include "core/types.h"
 
-// Seconds since the last refresh sound; advanced every frame, 2.0 at mission start.
-extern float RefreshSoundTimer;
-
-// The takeover game, set by the takeover screen once it exists; while it is
-// unset a touch in transfer mode starts nothing.
-extern void (*TakeoverScreen)(int droid);
-
 void MoveInfluence(void);
 void ResolveInfluenceWallContact(void);
 void CheckInfluenceDroidContacts(void);
 void InfluenceCollisionDamage(int droid);
-void RechargeInfluencer(void);
 void AdvanceInfluencePhase(void);
 void ClampInfluenceSpeed(void);
 void ApplyInfluenceFriction(void);
@@ -28,8 +20,5 @@ void DrainInfluenceHealth(void);
 void ResetPositionHistory(void);
 // The n-th newest history entry (0 the newest).
 Finepoint PositionHistoryPoint(int n);
-
-// Test seam: the refresh point acts on every third call; this restarts the count.
-void ResetRechargeCounter(void);
 
 #endif

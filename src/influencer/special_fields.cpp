@@ -3,15 +3,44 @@
 #include <cmath>
 
 #include "core/debug_log.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
+#include "core/screen_hooks.h"
 #include "core/settings.h"
 #include "data/ruleset.h"
 #include "influencer/influencer.h"
-#include "influencer/movement.h"
+#include "sound/sound.h"
 #include "world/map_queries.h"
 #include "world/ship.h"
 
-void (*KonsoleScreen)(void) = nullptr;
-void (*LiftScreen)(void) = nullptr;
+float RefreshSoundTimer = 2.0f;
+
+static int recharge_calls_left = 3;
+
+void ResetRechargeCounter(void) { recharge_calls_left = 3; }
+
+void RechargeInfluencer(void) {
+  // Only every third call acts.
+  if (--recharge_calls_left > 0) return;
+  recharge_calls_left = 3;
+  if (Me.energy < Me.health) {
+    Me.energy += FrameDuration() * 3.0f * 5.0f;
+    Score += FrameDuration() * 3.0f * -10.0f;
+    if (Score < 0) Score = 0;
+    if (Me.energy > Me.health) Me.energy = Me.health;
+    if ((double)RefreshSoundTimer > 0.6) {
+      PlayRefreshSound();
+      RefreshSoundTimer = 0;
+    }
+    if (GameConfig.Droid_Talk) {
+      Me.text = "Ahhh, that feels so good...";
+      Me.text_time = 0;
+    }
+  } else if (GameConfig.Droid_Talk) {
+    Me.text = "Oh, it seems that was it again.";
+    Me.text_time = 0;
+  }
+}
 
 int InfluencerMayActivate(void) {
   return Me.status == STATUS_ACTIVATE || (Me.status == STATUS_TRANSFER && GameConfig.TakeoverActivates);

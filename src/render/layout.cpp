@@ -23,8 +23,6 @@ SDL_Rect FirstDigitRect = {0, 0, 0, 0};
 SDL_Rect SecondDigitRect = {0, 0, 0, 0};
 SDL_Rect ThirdDigitRect = {0, 0, 0, 0};
 
-int BannerDirty = 1;
-
 void ScaleRect(SDL_Rect *rect, float factor) {
   rect->x = (Sint16)(rect->x * factor);
   rect->y = (Sint16)(rect->y * factor);

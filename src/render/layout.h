@@ -1,6 +1,6 @@
 // The screen layout rectangles that every screen shares, in the 640 x 480
-// layout (scaled once when the pictures are loaded), and the banner's dirty flag.
-// Plain data, so input and the frame clock may read it without drawing anything.
+// layout (scaled once when the pictures are loaded). Plain data, so input may
+// read it without drawing anything.
 #ifndef CORVANE_RENDER_LAYOUT_H
 #define CORVANE_RENDER_LAYOUT_H
 
@@ -27,9 +27,6 @@ extern SDL_Rect RightInfoPos;
 extern SDL_Rect FirstDigitRect;
 extern SDL_Rect SecondDigitRect;
 extern SDL_Rect ThirdDigitRect;
-
-// Set when the banner must be redrawn whole (after a screen clear or a long pause).
-extern int BannerDirty;
 
 // Multiplies x, y (signed 16-bit) and w, h (unsigned 16-bit) by factor, truncating toward zero.
 void ScaleRect(SDL_Rect *rect, float factor);

@@ -7,6 +7,7 @@
 
 #include "core/debug_log.h"
 #include "core/settings.h"
+#include "core/shared_flags.h"
 #include "core/shutdown.h"
 #include "data/marked_text.h"
 #include "render/layout.h"

@@ -13,7 +13,6 @@
 #include "core/debug_log.h"
 #include "core/settings.h"
 #include "data/marked_text.h"
-#include "world/ship.h"
 
 int sound_on = 1;
 
@@ -130,14 +129,7 @@ void PlaySample(int entry) {
   DebugLog(2, "\nSuccessfully playing file %s.", SoundFileNames[entry]);
 }
 
-// The colour of the deck the Influencer is on, or -1 when there is none to go by.
-static int CurrentDeckColor(void) {
-  if (CurLevel == nullptr) return -1;
-  if (CurLevel->color < 0 || CurLevel->color >= SOUND_SONG_COUNT) return -1;
-  return CurLevel->color;
-}
-
-void ChangeMusic(const char *name) {
+void ChangeMusic(const char *name, int deck_color) {
   if (!sound_on) return;
 
   if (name == nullptr) {
@@ -152,8 +144,8 @@ void ChangeMusic(const char *name) {
   }
 
   if (strcmp(name, "BYCOLOR") == 0) {
-    int color = CurrentDeckColor();
-    if (color < 0) {
+    int color = deck_color;
+    if (color < 0 || color >= SOUND_SONG_COUNT) {
       // No song belongs to such a deck: keep whatever plays now.
       DebugLog(0, "WARNING: no deck colour to choose the music by\n");
       return;
@@ -200,6 +192,11 @@ void SetSoundVolume(float volume) {
     if (SampleHandles[i] != nullptr) Mix_VolumeChunk(SampleHandles[i], x);
 }
 
+void ApplyVolumeSettings(void) {
+  SetMusicVolume(GameConfig.Current_BG_Music_Volume);
+  SetSoundVolume(GameConfig.Current_Sound_FX_Volume);
+}
+
 void ResetSound(void) {
   if (AudioOpen) {
     Mix_HaltMusic();
@@ -222,25 +219,26 @@ void ResetSound(void) {
   LastColorSong = -1;
 }
 
-void PlayBlastSound(void) { PlaySample(1); }
-void PlayCollisionSound(void) { PlaySample(2); }
-void PlayInBlastSound(void) { PlaySample(3); }
-void PlayLiftMoveSound(void) { PlaySample(4); }
-void PlayRefreshSound(void) { PlaySample(5); }
-void PlayLeaveLiftSound(void) { PlaySample(6); }
-void PlayEnterLiftSound(void) { PlaySample(7); }
-void PlayDefeatSound(void) { PlaySample(8); }
-void PlayHitSound(void) { PlaySample(9); }
-void PlaySetCapsuleSound(void) { PlaySample(10); }
-void PlayMenuSelectSound(void) { PlaySample(11); }
-void PlayMenuMoveSound(void) { PlaySample(12); }
-void PlayTakeoverWonSound(void) { PlaySample(13); }
-void PlayTakeoverDeadlockSound(void) { PlaySample(14); }
-void PlayTakeoverLostSound(void) { PlaySample(15); }
+void PlayBlastSound(void) { PlaySample(SOUND_ENTRY_BLAST); }
+void PlayCollisionSound(void) { PlaySample(SOUND_ENTRY_COLLISION); }
+void PlayInBlastSound(void) { PlaySample(SOUND_ENTRY_IN_BLAST); }
+void PlayLiftMoveSound(void) { PlaySample(SOUND_ENTRY_LIFT_MOVE); }
+void PlayRefreshSound(void) { PlaySample(SOUND_ENTRY_REFRESH); }
+void PlayLeaveLiftSound(void) { PlaySample(SOUND_ENTRY_LEAVE_LIFT); }
+void PlayEnterLiftSound(void) { PlaySample(SOUND_ENTRY_ENTER_LIFT); }
+void PlayDefeatSound(void) { PlaySample(SOUND_ENTRY_DEFEAT); }
+void PlayHitSound(void) { PlaySample(SOUND_ENTRY_HIT); }
+void PlaySetCapsuleSound(void) { PlaySample(SOUND_ENTRY_SET_CAPSULE); }
+void PlayMenuSelectSound(void) { PlaySample(SOUND_ENTRY_MENU_SELECT); }
+void PlayMenuMoveSound(void) { PlaySample(SOUND_ENTRY_MENU_MOVE); }
+void PlayTakeoverWonSound(void) { PlaySample(SOUND_ENTRY_TAKEOVER_WON); }
+void PlayTakeoverDeadlockSound(void) { PlaySample(SOUND_ENTRY_TAKEOVER_DEADLOCK); }
+void PlayTakeoverLostSound(void) { PlaySample(SOUND_ENTRY_TAKEOVER_LOST); }
 void PlayFireSound(int bullet_type) {
-  if (bullet_type >= 0 && bullet_type <= 5) PlaySample(16 + bullet_type);
+  if (bullet_type >= 0 && bullet_type <= SOUND_ENTRY_FIRE_LAST - SOUND_ENTRY_FIRE_FIRST)
+    PlaySample(SOUND_ENTRY_FIRE_FIRST + bullet_type);
 }
-void PlayCrySound(void) { PlaySample(22); }
-void PlayTransferSound(void) { PlaySample(23); }
-void PlayCountdownSound(void) { PlaySample(24); }
-void PlayEndCountdownSound(void) { PlaySample(25); }
+void PlayCrySound(void) { PlaySample(SOUND_ENTRY_CRY); }
+void PlayTransferSound(void) { PlaySample(SOUND_ENTRY_TRANSFER); }
+void PlayCountdownSound(void) { PlaySample(SOUND_ENTRY_COUNTDOWN); }
+void PlayEndCountdownSound(void) { PlaySample(SOUND_ENTRY_END_COUNTDOWN); }

@@ -10,7 +10,33 @@ extern int sound_on;
 enum {
   SOUND_SAMPLE_COUNT = 29,  // entry 0 is a placeholder, never loaded or played
   SOUND_SONG_COUNT = 7,     // one per deck colour
-  SOUND_CHANNELS = 20,      // at most this many samples sound at once
+  SOUND_CHANNELS = 20       // at most this many samples sound at once
+};
+
+// The entries of the sound table, by what they sound for.
+enum {
+  SOUND_ENTRY_NONE = 0,
+  SOUND_ENTRY_BLAST = 1,
+  SOUND_ENTRY_COLLISION = 2,
+  SOUND_ENTRY_IN_BLAST = 3,
+  SOUND_ENTRY_LIFT_MOVE = 4,
+  SOUND_ENTRY_REFRESH = 5,
+  SOUND_ENTRY_LEAVE_LIFT = 6,
+  SOUND_ENTRY_ENTER_LIFT = 7,
+  SOUND_ENTRY_DEFEAT = 8,
+  SOUND_ENTRY_HIT = 9,
+  SOUND_ENTRY_SET_CAPSULE = 10,
+  SOUND_ENTRY_MENU_SELECT = 11,
+  SOUND_ENTRY_MENU_MOVE = 12,
+  SOUND_ENTRY_TAKEOVER_WON = 13,
+  SOUND_ENTRY_TAKEOVER_DEADLOCK = 14,
+  SOUND_ENTRY_TAKEOVER_LOST = 15,
+  SOUND_ENTRY_FIRE_FIRST = 16,  // one per bullet type 0 to 5
+  SOUND_ENTRY_FIRE_LAST = 21,
+  SOUND_ENTRY_CRY = 22,
+  SOUND_ENTRY_TRANSFER = 23,
+  SOUND_ENTRY_COUNTDOWN = 24,
+  SOUND_ENTRY_END_COUNTDOWN = 25,
   SOUND_ENTRY_INFLU_EXPLOSION = 26,
   SOUND_ENTRY_WHITE_NOISE = 27,
   SOUND_ENTRY_ALERT = 28
@@ -27,12 +53,15 @@ extern Mix_Music *SongHandles[SOUND_SONG_COUNT];
 void InitSound(void);
 // Plays sample entry 1 to 28 of the sound table on a free channel.
 void PlaySample(int entry);
-// none pauses, "BYCOLOR" plays the current deck's colour song, anything else a file from "sound/".
-void ChangeMusic(const char *name);
+// none pauses, "BYCOLOR" plays the colour song of deck_color (the caller's
+// deck colour, 0 to 6), anything else a file from "sound/".
+void ChangeMusic(const char *name, int deck_color = -1);
 // Volumes from 0..1 (slightly outside is passed on: the mixer caps above and
 // ignores a negative volume).
 void SetMusicVolume(float volume);
 void SetSoundVolume(float volume);
+// Both volumes from GameConfig (after the volume buttons or the options changed them).
+void ApplyVolumeSettings(void);
 
 // Test seam: stops the music, frees every handle, closes the audio device and
 // puts the music state back to program start.

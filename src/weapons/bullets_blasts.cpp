@@ -7,7 +7,6 @@
 #include "data/ruleset.h"
 #include "droids/droid_talk.h"
 #include "droids/enemies.h"
-#include "droids/enemy_movement.h"
 #include "influencer/influencer.h"
 #include "sound/sound.h"
 #include "world/map_queries.h"
@@ -50,6 +49,37 @@ static float SquaredDistance(Finepoint a, Finepoint b) {
   float dx = a.x - b.x;
   float dy = a.y - b.y;
   return dx * dx + dy * dy;
+}
+
+int FindFreeBulletSlot(void) {
+  for (int n = 0; n < MAX_BULLETS; n++)
+    if (AllBullets[n].type == STATUS_OUT) return n;
+  return -1;
+}
+
+int FindFreeBlastSlot(void) {
+  for (int n = 0; n < MAX_BLASTS; n++)
+    if (AllBlasts[n].type == STATUS_OUT) return n;
+  return -1;
+}
+
+static const double PI = 3.141592653589793;
+
+void LaunchBullet(int slot, Finepoint origin, Finepoint speed, int type) {
+  if (slot < 0 || slot >= MAX_BULLETS) return;
+  Bullet &b = AllBullets[slot];
+  b.type = (Uint8)type;
+  b.speed = speed;
+  b.angle = (float)(-(atan2((double)speed.y, (double)speed.x) * 180.0 / PI + 90.0));
+  double v = IsValidBulletType(type) ? fabsf(Bulletmap[type].speed) : 0.0;
+  if (v > 0) {
+    b.pos.x = (float)(origin.x + (speed.x / v) * 0.5);
+    b.pos.y = (float)(origin.y + (speed.y / v) * 0.5);
+  } else {
+    b.pos = origin;
+  }
+  b.age = 0;
+  b.frames = 0;
 }
 
 void AdvanceBullets(void) {
@@ -132,7 +162,7 @@ void CheckBulletHits(int n) {
     // Droid shots hit droids too, their shooter included.
     for (int i = 0; i < count; i++) {
       Enemy &e = AllEnemys[i];
-      if (e.deck != deck || e.status == STATUS_TERMINATED || e.status == STATUS_OUT) continue;
+      if (e.deck != deck || !IsLiveStatus(e.status)) continue;
       if (SquaredDistance(b.pos, e.pos) < hit_distance) {
         e.energy -= damage;
         DeleteBullet(n);
@@ -187,13 +217,9 @@ void DeleteAllBullets(void) {
 
 void SpawnBlast(float x, float y, int request) {
   if (request != BULLET_BLAST && request != DROID_BLAST && request != QUIET_DROID_BLAST) return;
-  int slot = 0;
-  for (int n = 0; n < MAX_BLASTS; n++) {
-    if (AllBlasts[n].type == STATUS_OUT) {
-      slot = n;
-      break;
-    }
-  }
+  // With every slot busy the new blast takes over slot 0: it always shows.
+  int slot = FindFreeBlastSlot();
+  if (slot < 0) slot = 0;
   Blast &blast = AllBlasts[slot];
   blast.pos.x = x;
   blast.pos.y = y;

@@ -49,6 +49,15 @@ extern float InBlastSoundTimer;
 // A bullet type that may fly: one of the ruleset's, and not the free-slot mark.
 int IsValidBulletType(int type);
 
+// The first free slot of each table, or -1 when every slot is busy.
+int FindFreeBulletSlot(void);
+int FindFreeBlastSlot(void);
+
+// Puts a bullet of type into slot: its speed, its angle along that speed and
+// its start half a tile ahead of origin along the speed (on origin for a type
+// without speed). The shooter's side and number are the caller's to set.
+void LaunchBullet(int slot, Finepoint origin, Finepoint speed, int type);
+
 void AdvanceBullets(void);
 void CheckBulletHits(int n);
 void DeleteBullet(int n);

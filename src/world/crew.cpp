@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/debug_log.h"
+#include "core/random.h"
 #include "core/shutdown.h"
 #include "data/marked_text.h"
 #include "data/ruleset.h"

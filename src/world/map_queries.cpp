@@ -14,8 +14,6 @@ float DoorTimer = 0.0f;
 float RefreshPhaseCounter = 0.0f;
 uint32_t LastAlertSoundTime = 0;
 
-enum { ALERT_SOUND_ENTRY = 28 };  // "Alert.wav"
-
 // Edge margins of a tile, as fractions of its width.
 static const float MARGIN = 0.0625f;
 static const float DOOR_POST = 0.078125f;
@@ -176,7 +174,7 @@ static bool DroidAtDoor(int deck, float x, float y) {
   int count = DroidCount < ENEMY_SLOTS ? DroidCount : ENEMY_SLOTS;
   for (int i = 0; i < count; i++) {
     const Enemy *e = &AllEnemys[i];
-    if (e->deck != deck || e->status == STATUS_TERMINATED || e->status == STATUS_OUT) continue;
+    if (e->deck != deck || !IsLiveStatus(e->status)) continue;
     // trunc(d) == 0 exactly when |d| < 1
     if (fabsf(e->pos.x - x) < 1.0f && fabsf(e->pos.y - y) < 1.0f) return true;
   }
@@ -229,7 +227,7 @@ void UpdateAlertTiles(void) {
     }
     uint32_t now = ClockTicks();
     if ((double)(uint32_t)(now - LastAlertSoundTime) > 2500.0 / AlertLevel) {
-      PlaySample(ALERT_SOUND_ENTRY);
+      PlaySample(SOUND_ENTRY_ALERT);
       LastAlertSoundTime = now;
     }
   }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -28,23 +27,6 @@ TEST(DebugLog, CutsLongMessagesAt4999Characters) {
   EXPECT_EQ(Logged(0, 0, exact.c_str()), exact);
   std::string longer(6000, 'b');
   EXPECT_EQ(Logged(0, 0, longer.c_str()), std::string(4999, 'b'));
-}
-
-TEST(RandomUpTo, ZeroAlwaysGivesZero) {
-  srand(7);
-  for (int i = 0; i < 1000; i++) ASSERT_EQ(RandomUpTo(0), 0);
-}
-
-TEST(RandomUpTo, CoversZeroToNAndNothingElse) {
-  srand(11);
-  int seen[4] = {0, 0, 0, 0};
-  for (int i = 0; i < 4000; i++) {
-    int r = RandomUpTo(3);
-    ASSERT_GE(r, 0);
-    ASSERT_LE(r, 3);
-    seen[r]++;
-  }
-  for (int v = 0; v < 4; v++) EXPECT_GT(seen[v], 800) << v;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/layout.h"
+#include "core/shared_flags.h"
 
 namespace {
 

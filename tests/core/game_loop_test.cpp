@@ -5,11 +5,12 @@
 
 #include <algorithm>
 
-#include "../support/action_fixture.h"
+#include "support/action_fixture.h"
 #include "core/frame_clock.h"
 #include "core/input.h"
 #include "droids/enemies.h"
 #include "influencer/influencer.h"
+#include "influencer/special_fields.h"
 #include "influencer/movement.h"
 #include "weapons/bullets_blasts.h"
 #include "world/map_queries.h"

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/test_support.h"
+
 namespace {
 
 // Every test runs under a HOME of its own, which is removed afterwards.
@@ -21,8 +23,7 @@ struct SettingsTest : ::testing::Test {
     const char *h = getenv("HOME");
     had_home = h != nullptr;
     if (had_home) old_home = h;
-    snprintf(home, sizeof home, "/tmp/corvane-home-XXXXXX");
-    ASSERT_NE(mkdtemp(home), nullptr);
+    snprintf(home, sizeof home, "%s", MakeTempDir().c_str());
     setenv("HOME", home, 1);
     SetDefaultSettings();
   }

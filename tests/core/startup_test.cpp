@@ -10,6 +10,7 @@
 
 #include "core/debug_log.h"
 #include "core/input.h"
+#include "core/shutdown.h"
 #include "core/settings.h"
 #include "sound/sound.h"
 #include "support/test_support.h"
@@ -170,6 +171,7 @@ class ShutdownTest : public ::testing::Test {
     setenv("HOME", home.c_str(), 1);
     SetDefaultSettings();
     LoadSettings();  // sets ConfigDir and creates the folder
+    RegisterShutdownSave(SaveSettings);
   }
   void TearDown() override {
     unsetenv("CORVANE_TEST_HOME");

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "../world/world_test_support.h"
+#include "world/world_test_support.h"
 
 using namespace world_test;
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "../support/action_fixture.h"
+#include "support/action_fixture.h"
 #include "core/game_state.h"
 #include "droids/enemies.h"
 #include "influencer/influencer.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "../support/action_fixture.h"
+#include "support/action_fixture.h"
 #include "core/settings.h"
 #include "droids/enemies.h"
 #include "influencer/influencer.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "../support/action_fixture.h"
+#include "support/action_fixture.h"
 #include "core/game_loop.h"
 #include "core/game_state.h"
 #include "droids/enemies.h"

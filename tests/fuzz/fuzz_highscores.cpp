@@ -16,7 +16,7 @@ static std::string folder, saved;
 
 static void Prepare(void) {
   if (!folder.empty()) return;
-  folder = "/tmp/corvane-fuzz-highscores-" + std::to_string(getpid());
+  folder = std::string(FuzzTempFolder()) + "/corvane-fuzz-highscores-" + std::to_string(getpid());
   saved = folder + "/saved";
   mkdir(folder.c_str(), 0700);
   mkdir(saved.c_str(), 0700);

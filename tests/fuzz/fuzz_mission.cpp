@@ -19,7 +19,7 @@ static void Prepare(void) {
   static bool done = false;
   if (done) return;
   done = true;
-  std::string map = "/tmp/corvane-fuzz-mission-" + std::to_string(getpid());
+  std::string map = std::string(FuzzTempFolder()) + "/corvane-fuzz-mission-" + std::to_string(getpid());
   mkdir(map.c_str(), 0700);
   map += "/map";
   mkdir(map.c_str(), 0700);

@@ -14,7 +14,7 @@ static std::string home, again;
 
 static void Prepare(void) {
   if (!home.empty()) return;
-  home = "/tmp/corvane-fuzz-settings-" + std::to_string(getpid());
+  home = std::string(FuzzTempFolder()) + "/corvane-fuzz-settings-" + std::to_string(getpid());
   again = home + "/again";
   mkdir(home.c_str(), 0700);
   mkdir((home + "/.corvaneClassic").c_str(), 0700);

@@ -22,9 +22,14 @@ int RunGuarded(void (*body)(const uint8_t *data, size_t size), const uint8_t *da
   return 0;
 }
 
+const char *FuzzTempFolder(void) {
+  const char *folder = getenv("TMPDIR");
+  return folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
+}
+
 const char *WriteFuzzFile(const uint8_t *data, size_t size, const char *name) {
-  static char path[256];
-  snprintf(path, sizeof path, "/tmp/corvane-fuzz-%d-%s", (int)getpid(), name);
+  static char path[512];
+  snprintf(path, sizeof path, "%s/corvane-fuzz-%d-%s", FuzzTempFolder(), (int)getpid(), name);
   FILE *f = fopen(path, "wb");
   if (f == nullptr) abort();
   if (size > 0 && fwrite(data, 1, size, f) != size) abort();

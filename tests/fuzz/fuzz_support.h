@@ -11,6 +11,10 @@
 // Returns 0 when the body finished, 1 when it ended through ShutdownProgram.
 int RunGuarded(void (*body)(const uint8_t *data, size_t size), const uint8_t *data, size_t size);
 
+// The folder for the target's files: TMPDIR when set (the fuzz runner sets it
+// to a folder it removes afterwards), else /tmp.
+const char *FuzzTempFolder(void);
+
 // Writes the input to a fresh file and returns its path (valid until the next call).
 const char *WriteFuzzFile(const uint8_t *data, size_t size, const char *name);
 

@@ -18,7 +18,7 @@ static void Prepare(void) {
   static bool done = false;
   if (done) return;
   done = true;
-  std::string root = "/tmp/corvane-fuzz-theme-" + std::to_string(getpid());
+  std::string root = std::string(FuzzTempFolder()) + "/corvane-fuzz-theme-" + std::to_string(getpid());
   mkdir(root.c_str(), 0700);
   mkdir((root + "/run").c_str(), 0700);
   mkdir((root + "/graphics").c_str(), 0700);

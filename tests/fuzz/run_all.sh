@@ -15,7 +15,7 @@ for target in "$BUILD"/fuzz_*; do
   mkdir -p "$WORK/$name"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$WORK/$name"/
   echo "-- $name"
-  if ! (cd "$WORK" && ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="$SECONDS_EACH" \
+  if ! (cd "$WORK" && TMPDIR="$WORK" ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="$SECONDS_EACH" \
         -print_final_stats=0 -artifact_prefix="$WORK/$name-" "$WORK/$name" 2>"$WORK/$name.log"); then
     echo "FAILED: $name"; tail -50 "$WORK/$name.log"; status=1
   else

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "../support/action_fixture.h"
+#include "support/action_fixture.h"
 #include "core/debug_log.h"
 #include "core/game_state.h"
 #include "core/input.h"
@@ -124,11 +124,20 @@ TEST_F(FiringTest, DefeatEndsTheMission) {
   EXPECT_EQ(GameOver, 1);
 }
 
-TEST_F(FiringTest, ExplosionWithoutFreeBlastsEndsTheProgram) {
-  for (int n = 0; n < 95; n++) AllBlasts[n].type = BULLET_BLAST;
-  debug_level = 1;
-  EXPECT_EXIT(ExplodeInfluencer(), ::testing::ExitedWithCode(255), "Went out of blasts in ExplodeInfluencer");
-  debug_level = 0;
+// A full blast table must not end the run (and lose its high scores): the
+// explosion takes slots over and always shows all ten blasts.
+TEST_F(FiringTest, ExplosionIntoAFullBlastTableTakesSlotsOver) {
+  for (int n = 0; n < MAX_BLASTS; n++) {
+    AllBlasts[n].type = BULLET_BLAST;
+    AllBlasts[n].harmless = 0;
+  }
+  AllBlasts[3].type = STATUS_OUT;  // one free slot among those taken over
+  ExplodeInfluencer();
+  int explosion = 0;
+  for (const Blast &b : AllBlasts)
+    if (b.type == DROID_BLAST && b.harmless) explosion++;
+  EXPECT_EQ(explosion, 10);
+  EXPECT_EQ(Me.status, STATUS_TERMINATED);
 }
 
 }  // namespace

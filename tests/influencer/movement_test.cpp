@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/action_fixture.h"
+#include "support/action_fixture.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/screen_hooks.h"
 #include "core/input.h"
 #include "core/settings.h"
 #include "droids/enemies.h"

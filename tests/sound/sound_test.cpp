@@ -49,7 +49,6 @@ int PlayUntilRow(int row) {
 }
 
 struct SoundTest : ::testing::Test {
-  Level deck{};
   int saved_debug = 0;
 
   void SetUp() override {
@@ -57,11 +56,9 @@ struct SoundTest : ::testing::Test {
     SetDefaultSettings();  // music 0.3, effects 0.5
     sound_on = 1;
     saved_debug = debug_level;
-    CurLevel = &deck;
   }
   void TearDown() override {
     ResetSound();
-    CurLevel = nullptr;
     debug_level = saved_debug;
     sound_on = 1;
   }
@@ -74,21 +71,19 @@ struct SoundTest : ::testing::Test {
     ASSERT_EQ(sound_on, 1);
   }
   void DeckMusic(int color) {
-    deck.color = color;
-    ChangeMusic("BYCOLOR");
+    ChangeMusic("BYCOLOR", color);
   }
 };
 
 TEST_F(SoundTest, WithSoundOffNothingIsOpenedReadOrPlayed) {
   sound_on = 0;
   debug_level = 3;
-  CurLevel = nullptr;  // "BYCOLOR" must not even look at the deck
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();
   InitSound();
   PlaySample(1);
   PlayFireSound(2);
-  ChangeMusic("BYCOLOR");
+  ChangeMusic("BYCOLOR", 1);
   ChangeMusic(nullptr);
   ChangeMusic("HarborMenu1.mod");
   SetMusicVolume(0.5f);

@@ -1,4 +1,4 @@
-#include "action_fixture.h"
+#include "support/action_fixture.h"
 
 #include <cstring>
 
@@ -11,6 +11,7 @@
 #include "droids/enemies.h"
 #include "influencer/influencer.h"
 #include "influencer/movement.h"
+#include "influencer/special_fields.h"
 #include "weapons/bullets_blasts.h"
 #include "world/map_queries.h"
 

@@ -12,13 +12,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/test_support.h"
+
 struct TempTree {
   std::string root;
   std::string old_cwd;
 
   TempTree() {
-    char name[] = "/tmp/corvane-tree-XXXXXX";
-    if (mkdtemp(name) != nullptr) root = name;
+    root = MakeTempDir();
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd) != nullptr) old_cwd = cwd;
   }

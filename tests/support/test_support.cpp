@@ -1,4 +1,4 @@
-#include "test_support.h"
+#include "support/test_support.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,16 +9,46 @@
 #include <fstream>
 #include <sstream>
 
+static std::string run_root;
+static pid_t run_root_owner = 0;
+static const char *const RUN_ROOT_VARIABLE = "CORVANE_TEST_RUN_ROOT";
+
+static void RemoveFolder(const std::string &path) {
+  std::string command = "rm -rf '" + path + "'";
+  if (system(command.c_str()) != 0) fprintf(stderr, "could not remove %s\n", path.c_str());
+}
+
+static void RemoveRunRoot(void) {
+  if (getpid() == run_root_owner && !run_root.empty()) RemoveFolder(run_root);
+}
+
+const std::string &TestTempRoot(void) {
+  if (!run_root.empty()) return run_root;
+  const char *inherited = getenv(RUN_ROOT_VARIABLE);
+  if (inherited != nullptr && inherited[0] != '\0') {
+    run_root = inherited;  // a death test's child: the parent removes the folder
+    return run_root;
+  }
+  char name[] = "/tmp/corvane-run-XXXXXX";
+  if (mkdtemp(name) == nullptr) abort();
+  run_root = name;
+  run_root_owner = getpid();
+  setenv(RUN_ROOT_VARIABLE, name, 1);
+  atexit(RemoveRunRoot);
+  return run_root;
+}
+
 std::string MakeTempDir(void) {
-  char name[] = "/tmp/corvane-test-XXXXXX";
+  std::string pattern = TestTempRoot() + "/test-XXXXXX";
+  char name[256];
+  snprintf(name, sizeof name, "%s", pattern.c_str());
   if (mkdtemp(name) == nullptr) abort();
   return name;
 }
 
 void RemoveTree(const std::string &path) {
-  if (path.rfind("/tmp/corvane-test-", 0) != 0) return;  // never anything else
-  std::string command = "rm -rf '" + path + "'";
-  if (system(command.c_str()) != 0) fprintf(stderr, "could not remove %s\n", path.c_str());
+  if (path.rfind(TestTempRoot() + "/", 0) != 0) return;  // never anything else
+  RemoveFolder(path);
 }
 
 void WriteTextFile(const std::string &path, const std::string &text) {

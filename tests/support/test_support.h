@@ -5,7 +5,11 @@
 
 #include <string>
 
-// A fresh empty folder under /tmp; removed with RemoveTree.
+// Every file a test writes lives under one folder of the test process, made
+// at the first use and removed with all it holds when the process ends (a
+// death test's child shares its parent's folder and leaves it to the parent).
+const std::string &TestTempRoot(void);
+// A fresh empty folder under TestTempRoot; RemoveTree removes it earlier.
 std::string MakeTempDir(void);
 void RemoveTree(const std::string &path);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "support/test_support.h"
 #include "core/shutdown.h"
 
 namespace {
@@ -24,8 +25,7 @@ struct HighscoreTest : ::testing::Test {
     if (inherited != nullptr) {
       snprintf(folder, sizeof folder, "%s", inherited);
     } else {
-      snprintf(folder, sizeof folder, "/tmp/corvane-hs-XXXXXX");
-      ASSERT_NE(mkdtemp(folder), nullptr);
+      snprintf(folder, sizeof folder, "%s", MakeTempDir().c_str());
       setenv("CORVANE_TEST_HIGHSCORE_DIR", folder, 1);
     }
     snprintf(ConfigDir, sizeof ConfigDir, "%s", folder);
@@ -190,6 +190,7 @@ TEST_F(HighscoreTest, SavingWithoutAFolderWritesNothing) {
 
 TEST_F(HighscoreTest, NormalEndWritesTheTableAndAFailedEndDoesNot) {
   LoadHighscoreTable();
+  RegisterShutdownSave(SaveHighscoreTable);  // as start-up does
   ASSERT_EQ(InsertHighscore(77.0f), 0);
   FillHighscoreEntry(0, "Ann", 77.0f, 0);
   EXPECT_EXIT(ShutdownProgram(-1), ::testing::ExitedWithCode(255), "Thank you for playing Corvane");

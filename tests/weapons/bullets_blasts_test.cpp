@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/action_fixture.h"
+#include "support/action_fixture.h"
 #include "core/settings.h"
 #include "droids/enemies.h"
 #include "droids/enemy_movement.h"

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "data/ruleset.h"
+#include "support/test_support.h"
 
 namespace world_test {
 
@@ -28,7 +29,7 @@ inline std::string ReadFixture(const std::string &relative) {
 
 // Writes text to a fresh file of this process and returns its path.
 inline std::string WriteTemp(const std::string &name, const std::string &text) {
-  std::string path = "/tmp/corvane-test-" + std::to_string((int)getpid()) + "-" + name;
+  std::string path = TestTempRoot() + "/" + name;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   return path;

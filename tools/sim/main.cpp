@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/debug_log.h"
+#include "core/random.h"
 #include "core/frame_clock.h"
 #include "core/game_loop.h"
 #include "core/game_state.h"

@@ -1,0 +1,9 @@
+#include "core/random.h"
+
+#include <cstdlib>
+
+int RandomUpTo(int n) {
+  int r = rand();
+  float q = (float)(r / 2147483647.0);
+  return (int)(q * (n + 0.99999));
+}

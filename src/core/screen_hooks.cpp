@@ -1,0 +1,6 @@
+#include "core/screen_hooks.h"
+
+void (*TakeoverScreen)(int droid) = nullptr;
+void (*KonsoleScreen)(void) = nullptr;
+void (*LiftScreen)(void) = nullptr;
+void (*DefeatScreens)(void) = nullptr;

@@ -1,0 +1,16 @@
+// Where the rules meet the screens: the simulation calls these when the
+// Influencer starts a takeover, uses a console or a lift, or is defeated.
+// Start-up fills them in; unset (tests, tools), the rules go on without them.
+#ifndef CORVANE_CORE_SCREEN_HOOKS_H
+#define CORVANE_CORE_SCREEN_HOOKS_H
+
+// The takeover game against droid slot droid (a touch in transfer mode).
+extern void (*TakeoverScreen)(int droid);
+// The console terminal and the lift ride, from the tile under the Influencer.
+extern void (*KonsoleScreen)(void);
+extern void (*LiftScreen)(void);
+// The defeat screens (white noise, the final picture, the high-score entry),
+// after the explosion; without them the defeat only holds the frame clock.
+extern void (*DefeatScreens)(void);
+
+#endif

@@ -1,0 +1,3 @@
+#include "core/shared_flags.h"
+
+int BannerDirty = 1;
