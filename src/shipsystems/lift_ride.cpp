@@ -110,7 +110,7 @@ void EnterLift(void) {
   }
 
   PlayLeaveLiftSound();
-  ChangeMusic(CurLevel->music);
+  ChangeMusic(CurLevel->music, CurLevel->color);
   ClearScreen();
   Me.text = CurLevel->enter_comment;
   Me.text_time = 0;
