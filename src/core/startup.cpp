@@ -8,6 +8,7 @@
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
 #include "core/input.h"
+#include "core/screen_hooks.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
 #include "data/marked_text.h"
@@ -16,6 +17,7 @@
 #include "render/layout.h"
 #include "render/themes.h"
 #include "render/video.h"
+#include "shipsystems/lift_ride.h"
 #include "sound/sound.h"
 #include "weapons/bullets_blasts.h"
 #include "world/ship.h"
@@ -126,4 +128,7 @@ void InitProgram(int argc, char **argv) {
   LoadHighscoreTable();
   RegisterShutdownSave(SaveHighscoreTable);
   CurLevel = nullptr;
+
+  // The rules reach the ship's screens through their hooks.
+  LiftScreen = EnterLift;
 }

@@ -5,6 +5,9 @@
 #include <functional>
 
 #include "core/debug_log.h"
+#include "core/frame_clock.h"
+#include "core/game_loop.h"
+#include "core/screen_hooks.h"
 #include "core/input.h"
 #include "influencer/influencer.h"
 #include "ship_screen_fixture.h"
@@ -155,6 +158,35 @@ TEST_F(LiftTest, AStopOnADeckTheShipLacksLeavesTheInfluencerWhereItWas) {
   EXPECT_EQ(CurLevel, decks[0]);
   EXPECT_FLOAT_EQ(Me.pos.x, MainShaft[0].x);
   EXPECT_EQ(Me.status, STATUS_MOBILE);
+}
+
+// The frame loop waits while the lift runs, and the ride's time is not taken for one long frame.
+TEST_F(LiftTest, ARideFromTheFrameLoopHoldsTheFrameClock) {
+  static int rides = 0;
+  rides = 0;
+  LiftScreen = [] {
+    rides++;
+    scripted::Start(20);
+    scripted::Then([] { scripted::PushKey(SDLK_e, 0); });
+    scripted::Key(SDLK_w);
+    scripted::Wait(500);
+    scripted::Key(SDLK_SPACE);
+    EnterLift();
+  };
+  Frames(2, 20);
+  ASSERT_FLOAT_EQ(FrameDuration(), 0.02f);
+  SetKeyState('e', 1);  // activate
+  float timer = Me.timer;
+  RunHeadlessFrame(20);
+  EXPECT_EQ(rides, 1);
+  EXPECT_EQ(scripted::Pending(), 0);
+  EXPECT_EQ(CurLevel, decks[1]);
+  RunHeadlessFrame(20);
+  RunHeadlessFrame(20);
+  LiftScreen = nullptr;
+  EXPECT_EQ(rides, 1);
+  EXPECT_FLOAT_EQ(Me.timer - timer, 0.06f);
+  EXPECT_FLOAT_EQ(FrameDuration(), 0.02f);
 }
 
 }  // namespace
