@@ -15,6 +15,10 @@ void ClockDelay(uint32_t ms);
 // and by step_per_read on each ClockTicks, so busy-waiting loops end too.
 void UseVirtualClock(int on, uint32_t start_ms, uint32_t step_per_read);
 void AdvanceVirtualClock(uint32_t ms);
+// Test seam: called after every advance of the virtual clock by a read (slept
+// 0) or a sleep (slept ms), so a test can press keys while a screen waits.
+typedef void (*VirtualClockListener)(uint32_t now, uint32_t slept);
+void SetVirtualClockListener(VirtualClockListener listener);
 
 void StartFrameTiming(void);
 void FinishFrameTiming(void);
@@ -22,6 +26,10 @@ void FinishFrameTiming(void);
 float FrameDuration(void);
 // Freezes the clock over a long pause, so the pause never becomes one frame.
 void HoldFrameDuration(void);
+
+// Doubles the measured frame rate, so the next FrameDuration is half the
+// frame's length: the defeat's slow-motion aftermath.
+void DoubleFrameRate(void);
 
 // Cleared by the frame counters in the frame after a hold.
 extern int FrameHoldFlag;

@@ -1,5 +1,6 @@
 // Where the rules meet the screens: the simulation calls these when the
-// Influencer starts a takeover, uses a console or a lift, or is defeated.
+// Influencer starts a takeover, uses a console or a lift, or is defeated,
+// and the mission start when the briefing is due.
 // Start-up fills them in; unset (tests, tools), the rules go on without them.
 #ifndef CORVANE_CORE_SCREEN_HOOKS_H
 #define CORVANE_CORE_SCREEN_HOOKS_H
@@ -12,5 +13,8 @@ extern void (*LiftScreen)(void);
 // The defeat screens (white noise, the final picture, the high-score entry),
 // after the explosion; without them the defeat only holds the frame clock.
 extern void (*DefeatScreens)(void);
+// The briefing and the clear screen after it, given the mission text; the
+// mission start calls it once the Influencer is on its start point.
+extern void (*BriefingScreen)(const char *mission_text);
 
 #endif

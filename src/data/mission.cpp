@@ -8,6 +8,7 @@
 #include "core/random.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/screen_hooks.h"
 #include "core/shutdown.h"
 #include "core/types.h"
 #include "data/marked_text.h"
@@ -38,7 +39,7 @@ static const char *const START_POINT = "Possible Start Point : ";
 
 // One word after label into a buffer of size bytes. A longer word would name
 // some other file once cut, so it is refused.
-static void ReadName(const char *text, const char *label, char *buffer, size_t size) {
+void ReadMissionName(const char *text, const char *label, char *buffer, size_t size) {
   char *word = (char *)MyMalloc((long)size + 1);
   ReadValueFromString(text, label, "%s", word, size + 1);
   size_t length = strlen(word);
@@ -113,16 +114,16 @@ char *LoadMission(const char *name) {
   char *text = ReadHeldDataFile(find_file(name, "map/", PLAIN_DIR, CRITICAL), MISSION_END, &mission_text);
   char file_name[MISSION_FILE_NAME_SIZE];
 
-  ReadName(text, "Physics ('game.dat') file to use for this mission: ", file_name, sizeof file_name);
+  ReadMissionName(text, "Physics ('game.dat') file to use for this mission: ", file_name, sizeof file_name);
   Init_Game_Data(file_name);
 
-  ReadName(text, "Ship file to use for this mission: ", file_name, sizeof file_name);
+  ReadMissionName(text, "Ship file to use for this mission: ", file_name, sizeof file_name);
   if (LoadShip(file_name) == -1) {
     DebugLog(0, "Error in LoadShip\n");
     ShutdownProgram(-1);
   }
 
-  ReadName(text, "Lift file to use for this mission: ", file_name, sizeof file_name);
+  ReadMissionName(text, "Lift file to use for this mission: ", file_name, sizeof file_name);
   if (GetLiftConnections(file_name) == -1) {
     DebugLog(1, "\nError in GetLiftConnections ");
     ShutdownProgram(-1);
@@ -134,13 +135,13 @@ char *LoadMission(const char *name) {
   Me.text = MissionStartComment;
   Me.text_time = 0;
 
-  ReadName(text, "Crew file to use for this mission: ", file_name, sizeof file_name);
+  ReadMissionName(text, "Crew file to use for this mission: ", file_name, sizeof file_name);
   if (GetCrew(file_name) == -1) {
     DebugLog(1, "\nInitNewGame(): ERROR: Initialization of enemys failed...");
     ShutdownProgram(-1);
   }
 
-  ReadName(text, "Song name to play in the end title if the mission is completed: ", EndTitleSong,
+  ReadMissionName(text, "Song name to play in the end title if the mission is completed: ", EndTitleSong,
            sizeof EndTitleSong);
   free(EndTitleText);
   EndTitleText = nullptr;
@@ -173,6 +174,8 @@ void InitNewMission(const char *name) {
   for (int i = 0; i < curShip.level_count; i++) curShip.levels[i]->empty = 0;
   DebugLog(2, "\nvoid InitNewMission( ... ): All levels have been set to 'active'...");
   ResetPositionHistory();
+
+  if (BriefingScreen != nullptr) BriefingScreen(text);
 
   ChangeMusic(start->music, start->color);
 

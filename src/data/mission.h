@@ -3,6 +3,8 @@
 #ifndef CORVANE_DATA_MISSION_H
 #define CORVANE_DATA_MISSION_H
 
+#include <cstddef>
+
 enum {
   MISSION_FILE_NAME_SIZE = 500,  // a data file name and its terminator
   MISSION_SONG_NAME_SIZE = 1000  // the end-title song and its terminator
@@ -17,6 +19,10 @@ extern char *MissionStartComment;
 extern int MissionStartPointCount;
 extern int MissionStartPoint;
 
+// One word after label in text into a buffer of size bytes; a longer word
+// would name some other file once cut, so it is a data error.
+void ReadMissionName(const char *text, const char *label, char *buffer, size_t size);
+
 // Reads the mission file name from "map/" and everything it names: the
 // ruleset, the ship, the lifts, the opening remark, the crew, the end title,
 // and the start point chosen at random (CurLevel and Me.pos). Opens no window.
@@ -30,7 +36,8 @@ char *LoadMission(const char *name);
 int ReadMissionStartPoint(const char *text, int k, int *deck, int *x, int *y);
 
 // The whole start of a mission: resets the per-mission state, loads the
-// mission and places the Influencer on its start point.
+// mission, shows the briefing (when there is a screen) and places the
+// Influencer on its start point.
 void InitNewMission(const char *name);
 
 #endif
