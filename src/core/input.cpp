@@ -30,8 +30,6 @@ static int virtual_stick_on = 0;
 static Sint16 virtual_stick_x = 0;
 static Sint16 virtual_stick_y = 0;
 
-static InputFeeder input_feeder = nullptr;
-
 // The symbol of the newest key-down event, for the cheat menu's key reader.
 static int newest_keydown = -1;
 
@@ -251,7 +249,6 @@ static void HandleEvent(const SDL_Event &event) {
 }
 
 void PollInput(void) {
-  if (input_feeder != nullptr) input_feeder();
   CursorWanted = (Uint8)(ClockTicks() - last_mouse_time <= 3000);
   AxisToButtons();
   SDL_Event event;
@@ -379,5 +376,3 @@ void ResetInputState(void) {
 }
 
 int JoyButtonHeld(int button) { return (button >= 0 && button < JOY_BUTTON_COUNT) ? joy_buttons[button] : 0; }
-
-void SetInputFeeder(InputFeeder feeder) { input_feeder = feeder; }

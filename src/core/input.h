@@ -77,9 +77,5 @@ void SetMouseButtons(int left_down, int right_down);
 void ResetInputState(void);
 // The joystick button entry (0 for a number outside 0 to 18).
 int JoyButtonHeld(int button);
-// Called at the start of every PollInput while set, so a test can push the next
-// events of a scripted player while a screen that waits is running.
-typedef void (*InputFeeder)(void);
-void SetInputFeeder(InputFeeder feeder);
 
 #endif

@@ -19,14 +19,18 @@ static size_t next_step = 0;
 static uint32_t gap = 20;
 static uint32_t due = 0;
 static int feeding = 0;
+static int started = 0;
 
 // A screen that never ends would spin for ever: past this the test process stops.
 enum { SCRIPT_OVERRUN_MS = 600000 };
 
-static void Feed(void) {
+static void Feed(uint32_t now, uint32_t) {
   if (feeding) return;
   feeding = 1;
-  uint32_t now = ClockTicks();
+  if (!started) {
+    started = 1;
+    due = now + gap;
+  }
   if (next_step < steps.size() && now >= due) {
     Step &step = steps[next_step++];
     if (step.action) step.action();
@@ -42,12 +46,13 @@ void Start(uint32_t gap_ms) {
   steps.clear();
   next_step = 0;
   gap = gap_ms;
-  due = ClockTicks() + gap;
-  SetInputFeeder(Feed);
+  due = 0;  // set by the first reading of the clock
+  started = 0;
+  SetVirtualClockListener(Feed);
 }
 
 void Stop(void) {
-  SetInputFeeder(nullptr);
+  SetVirtualClockListener(nullptr);
   steps.clear();
   next_step = 0;
 }
