@@ -45,9 +45,17 @@ void AdvanceVirtualClock(uint32_t ms) { virtual_now += ms; }
 
 void StartFrameTiming(void) { frame_start = ClockTicks(); }
 
+// A frame longer than this was a suspended machine or a stop in a debugger,
+// not play: it is held like a pause instead of becoming one huge step.
+static const uint32_t LONGEST_FRAME_MS = 1000;
+
 void FinishFrameTiming(void) {
   if (FrameHoldFlag) return;
   uint32_t delay = ClockTicks() - frame_start;
+  if (delay > LONGEST_FRAME_MS) {
+    HoldFrameDuration();
+    return;
+  }
   // A 0 ms frame gives an infinite rate and so a duration of 0.
   frame_rate = 1000.0f / (float)delay;
 }

@@ -108,6 +108,8 @@ void DarkenClearedDeck(void) {
 }
 
 void DetectMissionVictory(void) {
+  // A frame that has begun the defeat is not won as well.
+  if (GameOver || Me.status == STATUS_TERMINATED) return;
   int count = EnemySlotsInUse();
   for (int i = 0; i < count; i++)
     if (IsLiveStatus(AllEnemys[i].status)) return;
@@ -117,25 +119,45 @@ void DetectMissionVictory(void) {
   GameOver = 1;
 }
 
+void (*FrameStepTrace)(const char *step) = nullptr;
+
+static void Step(const char *name) {
+  if (FrameStepTrace != nullptr) FrameStepTrace(name);
+}
+
 void RunFrameSteps(int mode) {
+  Step("AdvanceFrameCounters");
   AdvanceFrameCounters();
   if (mode == FRAME_FULL) {
+    Step("HandleSpecialKeys");
     HandleSpecialKeys();
     SDL_ShowCursor(CursorWanted ? SDL_ENABLE : SDL_DISABLE);
   }
+  Step("OperateDoors");
   OperateDoors();
+  Step("AnimateRefresh");
   AnimateRefresh();
+  Step("AdvanceBlasts");
   AdvanceBlasts();
+  Step("UpdateAlertTiles");
   UpdateAlertTiles();
   // (full frames) the banner is redrawn where needed, once the banner is in
+  Step("AdvanceBullets");
   AdvanceBullets();
   // (full frames) the combat view is drawn and shown, once it is in
+  Step("CheckBulletHits");
   for (int n = 0; n < MAX_BULLETS; n++) CheckBulletHits(n);
+  Step("MoveInfluence");
   MoveInfluence();
+  Step("MoveAllEnemies");
   MoveAllEnemies();
+  Step("ResolveInfluenceWallContact");
   ResolveInfluenceWallContact();
+  Step("CheckInfluenceDroidContacts");
   CheckInfluenceDroidContacts();
+  Step("DarkenClearedDeck");
   DarkenClearedDeck();
+  Step("DetectMissionVictory");
   DetectMissionVictory();
 }
 

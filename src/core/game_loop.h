@@ -22,6 +22,9 @@ enum { FRAME_FULL = 0, FRAME_HEADLESS = 1 };
 // driver share them, the headless one skipping the steps that read the special
 // keys and the pointer or that draw.
 void RunFrameSteps(int mode);
+// Test seam: when set, RunFrameSteps names each step before it runs it.
+extern void (*FrameStepTrace)(const char *step);
+
 // One pass of the frame loop.
 void RunFrame(void);
 // Missions, one after the other, for ever.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/debug_log.h"
+#include "core/plain_file.h"
 #include "core/scan.h"
 #include "core/shutdown.h"
 
@@ -45,6 +46,8 @@ static const SettingKey SETTING_KEYS[] = {
     {"Vid_ScaleFactor", SETTING_FLOAT, &GameConfig.Vid_ScaleFactor, 1.0f, nullptr},
 };
 
+int ScaleFactorAcceptable(float factor) { return factor > 0.0f && factor <= MAX_SCALE_FACTOR; }
+
 void SetDefaultSettings(void) {
   for (const SettingKey &k : SETTING_KEYS) {
     if (k.kind == SETTING_INT)
@@ -57,7 +60,9 @@ void SetDefaultSettings(void) {
 }
 
 int ReadSetting(const char *text, const char *key, const char *format, void *destination, size_t capacity) {
+  // A key counts only at the start of a line, never inside another value.
   const char *hit = strstr(text, key);
+  while (hit != nullptr && hit != text && hit[-1] != '\n') hit = strstr(hit + 1, key);
   if (hit == nullptr) {
     DebugLog(1, "WARNING: variable %s was not found!\n", key);
     return -1;
@@ -71,7 +76,7 @@ int ReadSetting(const char *text, const char *key, const char *format, void *des
 
 int LoadSettings(void) {
   const char *home = getenv("HOME");
-  if (home == nullptr) {
+  if (home == nullptr || home[0] == '\0') {
     DebugLog(0, "WARNING: Environment does not contain HOME variable...using local dir\n");
     home = ".";
   }
@@ -96,15 +101,19 @@ int LoadSettings(void) {
 
   char path[CONFIG_DIR_SIZE + 16];
   snprintf(path, sizeof path, "%s/config", ConfigDir);
-  FILE *file = fopen(path, "rb");
+  // Only a plain file is read: a folder, a FIFO or a device named "config"
+  // would block the start or report any length at all.
+  if (PathKind(path) == PATH_NOT_PLAIN) {
+    DebugLog(0, "WARNING: error in reading config-file %s\n Giving up...", path);
+    return -1;
+  }
+  FILE *file = OpenPlainFile(path, "rb");
   if (file == nullptr) {
     DebugLog(0, "WARNING: failed to open config-file: %s\n", ConfigDir);
     return -1;
   }
-  // Only a plain file has a length worth trusting: a folder or a device named
-  // "config" is not read (its reported size can be anything).
   struct stat file_status;
-  if (fstat(fileno(file), &file_status) != 0 || !S_ISREG(file_status.st_mode)) {
+  if (fstat(fileno(file), &file_status) != 0) {
     DebugLog(0, "WARNING: error in reading config-file %s\n Giving up...", path);
     fclose(file);
     return -1;
@@ -137,6 +146,11 @@ int LoadSettings(void) {
     else
       ReadSetting(text, k.key, "%s", k.field, sizeof GameConfig.Theme_Name);
   }
+  // A scale no screen can have would make every later start fail: back to 1.
+  if (!ScaleFactorAcceptable(GameConfig.Vid_ScaleFactor)) {
+    DebugLog(0, "WARNING: illegal scale %f in config-file, using 1.0\n", GameConfig.Vid_ScaleFactor);
+    GameConfig.Vid_ScaleFactor = 1.0f;
+  }
 
   free(text);
   return 0;
@@ -146,7 +160,8 @@ int SaveSettings(void) {
   if (ConfigDir[0] == '\0') return -1;
   char path[CONFIG_DIR_SIZE + 16];
   snprintf(path, sizeof path, "%s/config", ConfigDir);
-  FILE *file = fopen(path, "w");
+  // A config that is not a plain file is not written over (nor waited on).
+  FILE *file = OpenPlainFile(path, "w");
   if (file == nullptr) {
     DebugLog(0, "WARNING: failed to create config-file: %s\n", path);
     return -1;

@@ -33,6 +33,11 @@ const float VOLUME_STEP = 0.05f;
 enum { CONFIG_DIR_SIZE = 256 };
 extern char ConfigDir[CONFIG_DIR_SIZE];
 
+// The picture scale: finite and above 0, and at most 4 (a 2560 x 1920 screen),
+// which keeps every scaled rectangle and picture well within SDL's 16-bit sizes.
+const float MAX_SCALE_FACTOR = 4.0f;
+int ScaleFactorAcceptable(float factor);
+
 // The built-in defaults, set at start-up before the settings file is read.
 void SetDefaultSettings(void);
 

@@ -82,7 +82,7 @@ void ReadCommandLine(int argc, char **argv) {
       }
       case 'r':
         GameConfig.Vid_ScaleFactor = (float)atof(optarg);
-        if (GameConfig.Vid_ScaleFactor == 0.0f) {
+        if (!ScaleFactorAcceptable(GameConfig.Vid_ScaleFactor)) {
           DebugLog(0, "ERROR: illegal scale entered: %s\n", optarg);
           ShutdownProgram(-1);
         }

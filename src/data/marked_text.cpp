@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/debug_log.h"
+#include "core/plain_file.h"
 #include "core/scan.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
@@ -44,6 +45,14 @@ void FatalDataProblem(const char *function_line, const char *format, ...) {
   ShutdownProgram(-1);
 }
 
+[[noreturn]] static void NotPlainFileProblem(const char *path) {
+  FatalDataProblem(READ_FILE_FUNCTION,
+                   "Corvane was asked to read a data file that is not a plain file (a folder,\n"
+                   "a named pipe or a device), which it will not open.\n\n"
+                   "The file concerned is: %s",
+                   path);
+}
+
 char *find_file(const char *name, const char *folder, int theme_switch, int mode) {
   static char path[FIND_FILE_PATH_SIZE];
   static const char *const bases[2] = {"..", "."};
@@ -71,11 +80,15 @@ char *find_file(const char *name, const char *folder, int theme_switch, int mode
                (int)sizeof path - 1);
       continue;
     }
-    FILE *f = fopen(path, "r");
-    if (f != nullptr) {
-      fclose(f);
+    int kind = PathKind(path);
+    if (kind == PATH_PLAIN) {
       DebugLog(1, "find_file() found %s in %s\n", name, path);
       return path;
+    }
+    if (kind == PATH_NOT_PLAIN) {
+      // Opening a FIFO or a device would hang the game: such an entry is refused.
+      if (mode == CRITICAL) NotPlainFileProblem(path);
+      DebugLog(0, "WARNING: %s is not a plain file, not used\n", path);
     }
   }
 
@@ -99,7 +112,8 @@ char *ReadAndMallocAndTerminateFile(const char *path, const char *end_marker) {
   static const char *const SIG = "\nchar* ReadAndMallocAndTerminateFile ( char* filename ) : ";
   DebugLog(1, "%sThe filename is: %s", SIG, path);
 
-  FILE *f = fopen(path, "rb");
+  if (PathKind(path) == PATH_NOT_PLAIN) NotPlainFileProblem(path);
+  FILE *f = OpenPlainFile(path, "rb");
   if (f == nullptr)
     FatalDataProblem(READ_FILE_FUNCTION,
                      "Corvane was unable to open a given text file, that should be there and\n"

@@ -36,6 +36,14 @@ static float PushSign(float value) { return value < 0 ? -1.0f : 1.0f; }
 
 static int Free(float x, float y) { return CheckDroidPassable(x, y) == PASSABLE; }
 
+// The step of this frame's movement: speed times frame time, capped per axis.
+static Finepoint CappedStep(void) {
+  Finepoint step = {Me.speed.x * FrameDuration(), Me.speed.y * FrameDuration()};
+  if (fabsf(step.x) >= MOVE_CAP) step.x = step.x < 0 ? -MOVE_CAP : MOVE_CAP;
+  if (fabsf(step.y) >= MOVE_CAP) step.y = step.y < 0 ? -MOVE_CAP : MOVE_CAP;
+  return step;
+}
+
 void MoveInfluence(void) {
   const DruidSpec &spec = DroidSpecOf(Me.type);
   float a = spec.max_acceleration * FrameDuration();
@@ -89,12 +97,9 @@ void MoveInfluence(void) {
   ClampInfluenceSpeed();
 
   // The cap limits the step, not the speed.
-  float dx = Me.speed.x * FrameDuration();
-  float dy = Me.speed.y * FrameDuration();
-  if (fabsf(dx) >= MOVE_CAP) dx = dx < 0 ? -MOVE_CAP : MOVE_CAP;
-  if (fabsf(dy) >= MOVE_CAP) dy = dy < 0 ? -MOVE_CAP : MOVE_CAP;
-  Me.pos.x += dx;
-  Me.pos.y += dy;
+  Finepoint step = CappedStep();
+  Me.pos.x += step.x;
+  Me.pos.y += step.y;
 
   ActSpecialField(Me.pos.x, Me.pos.y);
   AdvanceInfluencePhase();
@@ -160,8 +165,11 @@ void ResolveInfluenceWallContact(void) {
   Finepoint p = Me.pos;
   if (Free(p.x, p.y)) return;
 
-  float dx = Me.speed.x * FrameDuration();
-  float dy = Me.speed.y * FrameDuration();
+  // The old position is where the capped step of this frame started; a slow
+  // frame's full speed times its length would reach back through walls.
+  Finepoint step = CappedStep();
+  float dx = step.x;
+  float dy = step.y;
   float v = DroidSpecOf(Me.type).max_speed * FrameDuration();
   // A full maximum-speed step from the old position tells which axis is blocked.
   float x0 = p.x - dx;

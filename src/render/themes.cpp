@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/debug_log.h"
+#include "core/plain_file.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
 #include "data/marked_text.h"
@@ -82,7 +83,7 @@ static void ConsiderThemeEntry(const char *folder, const char *entry) {
 
   char config[1200];
   n = snprintf(config, sizeof config, "%s/%s_theme/config.theme", folder, name);
-  FILE *file = (n < 0 || (size_t)n >= sizeof config) ? nullptr : fopen(config, "r");
+  FILE *file = (n < 0 || (size_t)n >= sizeof config) ? nullptr : OpenPlainFile(config, "r");
   if (file == nullptr) {
     DebugLog(0, "WARNING: config.theme of theme '%s' not readable -> discarded!\n", name);
     return;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/debug_log.h"
+#include "core/plain_file.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
 
@@ -47,7 +48,11 @@ void LoadHighscoreTable(void) {
   char path[CONFIG_DIR_SIZE + 16];
   FILE *file = nullptr;
   if (ConfigDir[0] != '\0' && HighscorePath(path, sizeof path)) {
-    file = fopen(path, "rb");
+    // A FIFO or a folder under the name is not waited on, read or written over.
+    if (PathKind(path) == PATH_NOT_PLAIN)
+      DebugLog(0, "WARNING: highscores file %s is not a plain file, not read\n", path);
+    else
+      file = OpenPlainFile(path, "rb");
     if (file == nullptr) DebugLog(1, "WARNING: no highscores file found... \n");
   }
 
@@ -81,7 +86,7 @@ int SaveHighscoreTable(void) {
   unsigned char bytes[HIGHSCORE_FILE_BYTES];
   for (int i = 0; i < HIGHSCORE_COUNT; i++) EncodeEntry(Highscores[i], bytes + i * HIGHSCORE_ENTRY_BYTES);
 
-  FILE *file = fopen(path, "wb");
+  FILE *file = OpenPlainFile(path, "wb");
   if (file == nullptr) {
     DebugLog(0, "WARNING: failed to create highscores file. Giving up... \n");
     return -1;

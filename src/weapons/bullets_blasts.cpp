@@ -93,16 +93,7 @@ void AdvanceBullets(void) {
   }
 }
 
-// The flash hurts everything in sight once, in the first check after its first move.
-static void FlashHits(Bullet &b) {
-  if (b.age >= FLASH_DURATION) {
-    b.from_influencer = 0;
-    b.age = 0;
-    b.type = STATUS_OUT;
-    b.frames = 0;
-    return;
-  }
-  if (b.frames != 1) return;
+static void FlashStrike(void) {
   int damage = BulletDamage(FLASH);
   int deck = CurLevel->number;
   int count = EnemySlotsInUse();
@@ -115,6 +106,19 @@ static void FlashHits(Bullet &b) {
     }
   }
   if (!InvincibleMode && !DroidSpecOf(Me.type).disruptor_immune) Me.energy -= damage;
+}
+
+// The flash hurts everything in sight once, in the first check after its first
+// move, and is gone once its time is up: acting comes first, so that even a
+// first frame longer than its time lets it act.
+static void FlashHits(Bullet &b) {
+  if (b.frames == 1) FlashStrike();
+  if (b.age >= FLASH_DURATION) {
+    b.from_influencer = 0;
+    b.age = 0;
+    b.type = STATUS_OUT;
+    b.frames = 0;
+  }
 }
 
 void CheckBulletHits(int n) {

@@ -77,4 +77,22 @@ TEST_F(FrameClockTest, DoubledFrameRateHalvesTheNextDuration) {
   EXPECT_FLOAT_EQ(FrameDuration(), 0.02f);
 }
 
+// A suspended machine or a debugger stop is one huge frame: it is held like a
+// pause, so the frame after it moves by the frame before it.
+TEST_F(FrameClockTest, FrameLongerThanASecondIsHeld) {
+  Frame(30);
+  EXPECT_FLOAT_EQ(FrameDuration(), 0.03f);
+  Frame(1000);  // a second is still a frame
+  EXPECT_FLOAT_EQ(FrameDuration(), 1.0f);
+  Frame(30);
+  EXPECT_FLOAT_EQ(FrameDuration(), 0.03f);  // as the frame's movement asks
+  BannerDirty = 0;
+  Frame(600000);  // ten minutes
+  EXPECT_EQ(FrameHoldFlag, 1);
+  EXPECT_EQ(BannerDirty, 1);
+  EXPECT_FLOAT_EQ(FrameDuration(), 0.03f);
+  FrameHoldFlag = 0;  // as the next frame's counters do
+  EXPECT_FLOAT_EQ(FrameDuration(), 0.03f);
+}
+
 }  // namespace

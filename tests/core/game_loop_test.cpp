@@ -4,9 +4,12 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "support/action_fixture.h"
 #include "core/frame_clock.h"
+#include "core/game_state.h"
 #include "core/input.h"
 #include "droids/enemies.h"
 #include "influencer/influencer.h"
@@ -136,6 +139,56 @@ TEST_F(FrameCounterTest, PlayAllocatesNothing) {
   EXPECT_EQ(after.hblks, before.hblks);
   EXPECT_GT(most_bullets, 1);  // it was a fight
   EXPECT_GT(most_blasts, 0);
+}
+
+// The order of a frame is fixed: what is drawn is the state after the last
+// frame's movement, hits are tested before anything moves, and the wall
+// correction and the contacts come after every body has moved.
+TEST_F(FrameCounterTest, FrameStepsRunInTheirFixedOrder) {
+  static std::vector<std::string> steps;
+  steps.clear();
+  FrameStepTrace = [](const char *step) { steps.push_back(step); };
+  RunHeadlessFrame(20);
+  FrameStepTrace = nullptr;
+  const std::vector<std::string> expected = {
+      "AdvanceFrameCounters", "OperateDoors",    "AnimateRefresh", "AdvanceBlasts",
+      "UpdateAlertTiles",     "AdvanceBullets",  "CheckBulletHits", "MoveInfluence",
+      "MoveAllEnemies",       "ResolveInfluenceWallContact",      "CheckInfluenceDroidContacts",
+      "DarkenClearedDeck",    "DetectMissionVictory"};
+  EXPECT_EQ(steps, expected);
+}
+
+// The Influencer destroyed in the frame in which the last droid dies: the
+// frame ends in defeat only, without the mission bonus.
+TEST_F(FrameCounterTest, DefeatInTheFrameOfTheLastKillIsNoVictory) {
+  int droid = AddDroid(1, 3, 0);
+  AllEnemys[droid].energy = 0;  // destroyed in its step of this frame
+  Me.energy = Me.health = 0;    // the Influencer's own body gives out
+  Frames(1, 20);
+  EXPECT_EQ(AllEnemys[droid].status, STATUS_TERMINATED);
+  EXPECT_EQ(Me.status, STATUS_TERMINATED);
+  EXPECT_EQ(GameOver, 1);
+  EXPECT_LT(Score, MISSION_BONUS);
+}
+
+// Destroyed and free slots (a taken-over droid leaves its slot free) are gone;
+// one live droid anywhere on the ship keeps the mission going.
+TEST_F(FrameCounterTest, VictoryCountsDestroyedAndFreeSlotsAsGone) {
+  struct Case {
+    int statuses[3];
+    int won;
+  } cases[] = {{{STATUS_TERMINATED, STATUS_OUT, STATUS_TERMINATED}, 1},
+               {{STATUS_OUT, STATUS_OUT, STATUS_OUT}, 1},
+               {{STATUS_OUT, STATUS_MOBILE, STATUS_TERMINATED}, 0}};
+  for (const Case &c : cases) {
+    ResetEnemyTable();
+    for (int k = 0; k < 3; k++) AllEnemys[AddDroid(1, 3, 0, k == 1 ? 5 : 0)].status = c.statuses[k];
+    GameOver = 0;
+    Score = 0;
+    DetectMissionVictory();
+    EXPECT_EQ(GameOver, c.won) << c.statuses[0] << c.statuses[1] << c.statuses[2];
+    EXPECT_EQ(Score, c.won ? MISSION_BONUS : 0);
+  }
 }
 
 }  // namespace

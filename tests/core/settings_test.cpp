@@ -205,4 +205,65 @@ TEST_F(SettingsTest, WithoutHomeTheWorkingFolderIsUsed) {
   EXPECT_NE(log.find("WARNING: Environment does not contain HOME variable...using local dir"), std::string::npos);
 }
 
+// A key counts only at the start of its line: a theme named after another
+// key does not hide that key's own line.
+TEST_F(SettingsTest, KeysCountOnlyAtTheStartOfALine) {
+  WriteConfig("Corvane Version = 1\nTheme_Name = retroVid_ScaleFactor\nVid_ScaleFactor = 0.5\n"
+              "xDroid_Talk = 1\n");
+  EXPECT_EQ(LoadSettings(), 0);
+  EXPECT_STREQ(GameConfig.Theme_Name, "retroVid_ScaleFactor");
+  EXPECT_FLOAT_EQ(GameConfig.Vid_ScaleFactor, 0.5f);
+  EXPECT_EQ(GameConfig.Droid_Talk, 0);
+}
+
+// A scale no screen can have falls back to 1 with a warning, so the game starts.
+TEST_F(SettingsTest, ScaleOutsideItsRangeInTheFileFallsBackToOne) {
+  const char *const values[] = {"0", "-1", "nan", "inf", "1000", "4.5"};
+  for (const char *value : values) {
+    SetDefaultSettings();
+    WriteConfig((std::string("Corvane Version = 1\nVid_ScaleFactor = ") + value + "\n").c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadSettings(), 0) << value;
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(GameConfig.Vid_ScaleFactor, 1.0f) << value;
+    EXPECT_NE(err.find("illegal scale"), std::string::npos) << value;
+  }
+  for (const char *value : {"0.5", "4"}) {
+    SetDefaultSettings();
+    WriteConfig((std::string("Corvane Version = 1\nVid_ScaleFactor = ") + value + "\n").c_str());
+    EXPECT_EQ(LoadSettings(), 0);
+    EXPECT_EQ(GameConfig.Vid_ScaleFactor, (float)atof(value));
+  }
+}
+
+// A FIFO named "config" is neither waited on when reading nor written over.
+TEST_F(SettingsTest, ConfigThatIsAFifoIsIgnoredAndKept) {
+  std::string dir = std::string(home) + "/.corvaneClassic";
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo(ConfigFile().c_str(), 0600), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadSettings(), -1);
+  EXPECT_EQ(SaveSettings(), -1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("error in reading config-file"), std::string::npos) << err;
+  struct stat st;
+  ASSERT_EQ(stat(ConfigFile().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  unlink(ConfigFile().c_str());
+}
+
+TEST_F(SettingsTest, EmptyHomeCountsAsNoHome) {
+  setenv("HOME", "", 1);
+  char cwd[512];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(home), 0);
+  testing::internal::CaptureStderr();
+  LoadSettings();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_STREQ(ConfigDir, "./.corvaneClassic");
+  EXPECT_NE(err.find("does not contain HOME"), std::string::npos);
+  rmdir("./.corvaneClassic");
+  ASSERT_EQ(chdir(cwd), 0);
+}
+
 }  // namespace

@@ -104,6 +104,10 @@ const EndingCase kEndingCases[] = {
     {"-j -1", 255, "\nJoystick sensitivity must lie in the range [0;32]\n", ""},
     {"-r 0", 255, "", "ERROR: illegal scale entered: 0\n"},
     {"--scale=abc", 255, "", "ERROR: illegal scale entered: abc\n"},
+    {"-r -1", 255, "", "ERROR: illegal scale entered: -1\n"},
+    {"--scale=nan", 255, "", "ERROR: illegal scale entered: nan\n"},
+    {"--scale=inf", 255, "", "ERROR: illegal scale entered: inf\n"},
+    {"-r 1000", 255, "", "ERROR: illegal scale entered: 1000\n"},
 };
 
 class EndingOptionTest : public ::testing::TestWithParam<EndingCase> {};
@@ -189,6 +193,38 @@ TEST_F(ShutdownTest, StatusZeroWritesTheSettings) {
 TEST_F(ShutdownTest, FailureStatusWritesNothing) {
   EXPECT_EXIT(ShutdownProgram(-1), ::testing::ExitedWithCode(255), "Thank you for playing Corvane");
   EXPECT_FALSE(FileExists(home + "/.corvaneClassic/config"));
+}
+
+// "corvane -v" must not wait on a FIFO named "config" in the settings folder.
+TEST(Startup, FifoConfigDoesNotHoldTheStart) {
+  std::string home = MakeTempDir();
+  mkdir((home + "/.corvaneClassic").c_str(), 0700);
+  ASSERT_EQ(mkfifo((home + "/.corvaneClassic/config").c_str(), 0600), 0);
+  ProgramResult r = RunProgram("HOME='" + home + "' timeout 10 " CORVANE_BINARY_DIR "/corvane -v");
+  RemoveTree(home);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("Corvane " CORVANE_VERSION "\n", 0), 0u) << r.out;
+}
+
+// Defaults, then the settings file, then the command line: the option wins.
+TEST(Startup, CommandLineOverridesTheSettingsFile) {
+  std::string home = MakeTempDir();
+  mkdir((home + "/.corvaneClassic").c_str(), 0700);
+  WriteTextFile(home + "/.corvaneClassic/config",
+                "Corvane Version = 1\nUseFullscreen = 1\nVid_ScaleFactor = 0.5\nDroid_Talk = 1\n");
+  setenv("HOME", home.c_str(), 1);
+  char arg0[] = "corvane", arg1[] = "-q", arg2[] = "-w", arg3[] = "-r", arg4[] = "1";
+  char *argv[] = {arg0, arg1, arg2, arg3, arg4, nullptr};
+  EXPECT_EXIT(
+      {
+        InitProgram(5, argv);
+        fprintf(stderr, "fullscreen=%d scale=%.2f talk=%d\n", GameConfig.UseFullscreen, GameConfig.Vid_ScaleFactor,
+                GameConfig.Droid_Talk);
+        exit(0);
+      },
+      ::testing::ExitedWithCode(0), "fullscreen=0 scale=1.00 talk=1\n");
+  unsetenv("HOME");
+  RemoveTree(home);
 }
 
 }  // namespace

@@ -255,4 +255,27 @@ TEST_F(MarkedTextTest, FileLengthKeepsThePosition) {
   fclose(f);
 }
 
+// A FIFO (or a folder) under a data file's name would hang the open: it is
+// refused with the framed report. The alarm turns a hang into a failure.
+TEST_F(FindFileTest, DataFileThatIsNoPlainFileIsRefused) {
+  ASSERT_EQ(mkfifo((root + "/graphics/pipe.png").c_str(), 0600), 0);
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        find_file("pipe.png", "graphics/", PLAIN_DIR, CRITICAL);
+      },
+      ::testing::ExitedWithCode(255), "Corvane has encountered a problem:\n.*not a plain file.*pipe\\.png");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(find_file("pipe.png", "graphics/", PLAIN_DIR, WARN_MISSING), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("is not a plain file, not used"), std::string::npos);
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        ReadAndMallocAndTerminateFile((root + "/graphics/pipe.png").c_str(), "*END*");
+      },
+      ::testing::ExitedWithCode(255), "not a plain file");
+  EXPECT_EXIT(ReadAndMallocAndTerminateFile((root + "/graphics").c_str(), "*END*"), ::testing::ExitedWithCode(255),
+              "not a plain file");
+}
+
 }  // namespace

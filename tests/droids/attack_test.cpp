@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "support/action_fixture.h"
+#include "core/random.h"
 #include "core/game_state.h"
 #include "droids/enemies.h"
 #include "influencer/influencer.h"
@@ -32,14 +33,15 @@ TEST_F(AttackTest, ShotIsAimedAtTheInfluencerWithTheLargerAxisAtFullSpeed) {
   struct Case {
     float me_x, me_y, droid_x, droid_y;
     float speed_x, speed_y;
+    float angle;  // degrees: 0 up, -90 right, -180 down, -270 left
   } cases[] = {
       // straight above: dx is 0, taken as 0.01, so the shot is still aimed
-      {5, 1, 5, 3, 0.01f * 5 / 2, -5},
+      {5, 1, 5, 3, 0.01f * 5 / 2, -5, -0.2864765f},
       // straight to the right: dy taken as 0.01
-      {9, 2, 5, 2, 5, 0.01f * 5 / 4},
+      {9, 2, 5, 2, 5, 0.01f * 5 / 4, -90.1432392f},
       // an exact diagonal flies at v times sqrt(2)
-      {7, 2, 10, 5, -5, -5},
-      {6, 3, 5, 1, 0.5f * 5, 5},
+      {7, 2, 10, 5, -5, -5, 45},
+      {6, 3, 5, 1, 0.5f * 5, 5, -153.4349488f},
   };
   for (const Case &c : cases) {
     DeleteAllBullets();
@@ -53,7 +55,7 @@ TEST_F(AttackTest, ShotIsAimedAtTheInfluencerWithTheLargerAxisAtFullSpeed) {
     EXPECT_NEAR(b.speed.y, c.speed_y, 1e-5) << c.droid_x << "," << c.droid_y;
     EXPECT_NEAR(b.pos.x, c.droid_x + c.speed_x / 10, 1e-5);  // half a tile along the larger axis
     EXPECT_NEAR(b.pos.y, c.droid_y + c.speed_y / 10, 1e-5);
-    EXPECT_NEAR(b.angle, -(atan2(c.speed_y, c.speed_x) * 180 / M_PI + 90), 1e-3);
+    EXPECT_NEAR(b.angle, c.angle, 1e-3);
     EXPECT_EQ(b.from_influencer, 0);  // it can hit the Influencer
     EXPECT_FLOAT_EQ(AllEnemys[i].reload_wait, 0.5f);
   }
@@ -128,6 +130,25 @@ TEST_F(AttackTest, DestroyedDroidScoresAndLastOneClearsTheDeck) {
   EXPECT_FLOAT_EQ(DeathCount, 49 + 25);
   EXPECT_EQ(CurLevel->empty, 1);
   EXPECT_FLOAT_EQ(CurLevel->light_timer, 1.0f);
+}
+
+// The aggression is the chance in a hundred of a shot: a droid shoots only when
+// the draw from 0 to 100 is below it, so a draw equal to it declines.
+TEST_F(AttackTest, AggressionIsTheDrawThatMustBeBeaten) {
+  PlaceInfluencer(1, 1);
+  int i = AddDroid(4, 3, 1);
+  for (unsigned seed = 1; seed < 40; seed++) {
+    srand(seed);
+    int draw = RandomUpTo(100);
+    for (int aggression : {draw, draw + 1}) {
+      DeleteAllBullets();
+      TestDroidTypes[4].aggression_rate = aggression;
+      AllEnemys[i].reload_wait = 0;
+      srand(seed);
+      AttackInfluencer(i);
+      EXPECT_EQ(Bullets(), aggression > draw ? 1 : 0) << "draw " << draw << " aggression " << aggression;
+    }
+  }
 }
 
 }  // namespace

@@ -330,4 +330,40 @@ TEST_F(InfluencerTest, PhaseTurnsThreeTimesASecondAtFullEnergy) {
   EXPECT_FLOAT_EQ(Me.phase, 2.4f);
 }
 
+// A slow frame may carry the Influencer only its capped step into a wall, so
+// the correction takes it back by that step: never further, never through the
+// wall behind it.
+TEST_F(InfluencerTest, LongFrameAgainstAWallGoesBackOnlyItsCappedStep) {
+  for (uint32_t ms : {350u, 1000u}) {
+    Deck({"......", "######", "......", "......", "######", "......"});
+    PlaceInfluencer(2, 3.3f);
+    Me.speed = {0, 3};
+    UseFrameTime(ms);
+    SetKeyState('s', 1);
+    MoveInfluence();  // 0.35 down, into the lower wall's reach
+    SetKeyState('s', 0);
+    ASSERT_FLOAT_EQ(Me.pos.y, 3.65f) << ms;
+    ResolveInfluenceWallContact();
+    EXPECT_NEAR(Me.pos.y, 3.3f, 1e-5) << ms << " ms: back by the step it took";
+    EXPECT_EQ(Me.speed.y, 0) << ms;
+    FreeShipLevels();
+  }
+}
+
+// At a corner both axes are blocked from the old position; each axis of the
+// step is then tried on its own, and only the free one is taken.
+TEST_F(InfluencerTest, CornerSlideTakesTheFreeAxisOfTheStep) {
+  Deck({".....#..", ".....#..", ".....#..", ".....#..", "########", "........"});
+  UseFrameTime(100);
+  // From (4, 3) a tenth of a second down and to the left: walls are within a
+  // full step both below and to the right, and the step's end touches the floor wall.
+  Me.speed = {-1, 3};
+  Me.pos = {3.9f, 3.3f};
+  ResolveInfluenceWallContact();
+  EXPECT_NEAR(Me.pos.x, 3.9f, 1e-5) << "the free step to the left is kept";
+  EXPECT_NEAR(Me.pos.y, 3.0f, 1e-5) << "the blocked step down is taken back";
+  EXPECT_EQ(Me.speed.x, 0);
+  EXPECT_EQ(Me.speed.y, 0);
+}
+
 }  // namespace

@@ -26,7 +26,7 @@ static char *Copy(const char *text) {
 void ShipScreenTest::SetUp() {
   ActionTest::SetUp();
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  Screen = SDL_SetVideoMode(640, 480, 0, 0);
+  Screen = SDL_SetVideoMode(640, 480, 32, 0);  // the dummy driver gives the depth asked for
   ASSERT_NE(Screen, nullptr) << SDL_GetError();
   UserRect = UserRectClassic;
   saved_debug = debug_level;

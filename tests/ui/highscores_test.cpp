@@ -201,4 +201,20 @@ TEST_F(HighscoreTest, NormalEndWritesTheTableAndAFailedEndDoesNot) {
   EXPECT_EQ(bytes[16], 77);
 }
 
+// A FIFO named "highscores" is neither waited on nor written over.
+TEST_F(HighscoreTest, HighscoresThatAreAFifoAreIgnoredAndKept) {
+  std::string path = std::string(folder) + "/highscores";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  testing::internal::CaptureStderr();
+  LoadHighscoreTable();
+  EXPECT_EQ(SaveHighscoreTable(), -1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("is not a plain file"), std::string::npos) << err;
+  EXPECT_EQ(Highscores[0]->score, -1);  // the empty table
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  unlink(path.c_str());
+}
+
 }  // namespace

@@ -241,4 +241,64 @@ TEST_F(BulletTest, DeletingABulletReleasesItsPicturesUpToTheSlotsItHas) {
   EXPECT_FLOAT_EQ(b.pos.x, -1);
 }
 
+// The first frames of a mission last 100 ms: a flash must still act, once.
+TEST_F(BulletTest, FlashActsExactlyOnceWhateverTheFrameLength) {
+  for (uint32_t ms : {40u, 100u, 300u}) {
+    ResetEnemyTable();
+    int droid = AddDroid(1, 6, 6);
+    Me.energy = 40;
+    Shot(0, 7, 7, 7, 7, FLASH, 1);
+    AllBullets[0].frames = 0;
+    AllBullets[0].speed = {0, 0};
+    UseFrameTime(ms);
+    for (int frame = 0; frame < 4; frame++) {
+      AdvanceBullets();
+      CheckBulletHits(0);
+    }
+    EXPECT_FLOAT_EQ(AllEnemys[droid].energy, TestDroidTypes[1].max_energy - 15) << ms << " ms";
+    EXPECT_FLOAT_EQ(Me.energy, 40 - 15) << ms << " ms";
+    EXPECT_EQ(AllBullets[0].type, STATUS_OUT) << ms << " ms";
+  }
+}
+
+// A droid blast reaches a droid whose body overlaps it: blast radius plus the
+// droid's radius (0.7 + 0.25 here), for droids and the Influencer alike.
+TEST_F(BulletTest, BlastReachesBodiesThatOverlapIt) {
+  Me.pos = {7, 7};
+  struct Case {
+    float distance;
+    int burnt;
+  } cases[] = {{0.6f, 1}, {0.9f, 1}, {0.96f, 0}};
+  UseFrameTime(100);
+  for (const Case &c : cases) {
+    ResetEnemyTable();
+    ClearAllBlasts();
+    int droid = AddDroid(1, 3 + c.distance, 3);
+    SpawnBlast(3, 3, DROID_BLAST);
+    Me.pos = {3, 3 + c.distance};
+    Me.energy = 40;
+    AdvanceBlasts();
+    float full = TestDroidTypes[1].max_energy;
+    EXPECT_FLOAT_EQ(AllEnemys[droid].energy, c.burnt ? full - 3 : full) << c.distance;
+    EXPECT_FLOAT_EQ(Me.energy, c.burnt ? 40 - 3 : 40) << c.distance;
+  }
+}
+
+// Inside a blast the sound repeats only after 1.2 s of its timer.
+TEST_F(BulletTest, InBlastSoundWaitsMoreThanOnePointTwoSeconds) {
+  Me.pos = {3, 3};
+  UseFrameTime(0);
+  struct Case {
+    float timer;
+    bool played;
+  } cases[] = {{1.1f, false}, {1.19f, false}, {1.21f, true}};
+  for (const Case &c : cases) {
+    ClearAllBlasts();
+    SpawnBlast(3, 3, DROID_BLAST);
+    InBlastSoundTimer = c.timer;
+    AdvanceBlasts();
+    EXPECT_EQ(InBlastSoundTimer == 0, c.played) << c.timer;
+  }
+}
+
 }  // namespace

@@ -106,4 +106,18 @@ TEST_F(CrewTest, DataErrorsEndTheProgram) {
   EXPECT_EQ(DroidCount, 1);
 }
 
+// A section's count is drawn from its minimum to its maximum, both included.
+TEST_F(CrewTest, DrawnCountReachesBothEnds) {
+  bool seen[4] = {};
+  for (int round = 0; round < 60; round++) {
+    ASSERT_EQ(Read(Crew(Section(0, 1, 3, {"108"}))), 0);
+    ASSERT_GE(DroidCount, 1);
+    ASSERT_LE(DroidCount, 3);
+    seen[DroidCount] = true;
+  }
+  EXPECT_TRUE(seen[1]);
+  EXPECT_TRUE(seen[2]);
+  EXPECT_TRUE(seen[3]) << "the maximum is never drawn";
+}
+
 }  // namespace

@@ -99,6 +99,9 @@ TEST_F(MapQueriesTest, PassabilityTable) {
       // the posts block a body however far the door is open, but not sight once it is see-through
       {22, 0.05f, 0.5f, B, X},   {22, 0.95f, 0.5f, B, X},   {21, 0.05f, 0.03f, B, P},  {20, 0.05f, 0.5f, S, P},
       {22, 0.05f, 0.5f, S, P},
+      // a post is 0.078125 of the tile wide: just inside it blocks, just past it the doorway is free
+      {22, 0.075f, 0.5f, B, X},  {22, 0.925f, 0.5f, B, X},  {22, 0.082f, 0.5f, B, P},  {31, 0.5f, 0.075f, B, X},
+      {31, 0.5f, 0.082f, B, P},
       // vertical doors: the same turned by a quarter
       {27, 0.5f, 0.5f, S, X},    {28, 0.5f, 0.5f, B, X},    {27, 0.05f, 0.5f, B, P},   {29, 0.5f, 0.5f, S, P},
       {29, 0.5f, 0.5f, B, X},    {30, 0.5f, 0.5f, B, P},    {31, 0.5f, 0.05f, B, X},   {31, 0.5f, 0.95f, B, X},
