@@ -13,7 +13,10 @@
 #include "influencer/influencer.h"
 #include "influencer/movement.h"
 #include "influencer/special_fields.h"
+#include "render/combat_view.h"
+#include "render/effects.h"
 #include "render/layout.h"
+#include "render/picture_set.h"
 #include "render/video.h"
 #include "sound/sound.h"
 #include "weapons/bullets_blasts.h"
@@ -72,6 +75,7 @@ void AdvanceFrameCounters(void) {
 // nothing moves; "c" holds even the animation, for screenshots.
 void PauseGame(void) {
   Me.status = STATUS_PAUSE;
+  Assemble_Combat_Picture(COMBAT_FLUSH);
   int cheese = 0;
   for (;;) {
     StartFrameTiming();
@@ -80,6 +84,8 @@ void PauseGame(void) {
       AnimateRefresh();
       AdvanceEnemyPhases();
     }
+    ShowBanner(nullptr, nullptr, 0);
+    Assemble_Combat_Picture(COMBAT_FLUSH);
     ClockDelay(1);
     FinishFrameTiming();
     if (KeyTaken('c')) {
@@ -92,12 +98,12 @@ void PauseGame(void) {
 
 void HandleSpecialKeys(void) {
   // Each key is taken every frame, so a press is never kept for later; the
-  // quit question, the cheat menu, the main menu and the screenshot join in
-  // here once those screens exist.
+  // quit question, the cheat menu and the main menu join in here once those
+  // screens exist.
   KeyTaken('q');
   KeyTaken(SDLK_ESCAPE);
   if (KeyTaken('p')) PauseGame();
-  KeyTaken(SDLK_F12);
+  if (KeyTaken(SDLK_F12)) SaveScreenshot();
 }
 
 void DarkenClearedDeck(void) {
@@ -141,10 +147,11 @@ void RunFrameSteps(int mode) {
   AdvanceBlasts();
   Step("UpdateAlertTiles");
   UpdateAlertTiles();
-  // (full frames) the banner is redrawn where needed, once the banner is in
+  if (mode == FRAME_FULL) ShowBanner(nullptr, nullptr, 0);
   Step("AdvanceBullets");
   AdvanceBullets();
-  // (full frames) the combat view is drawn and shown, once it is in
+  // What is drawn is the state after the last frame's movement, before this frame's hits.
+  if (mode == FRAME_FULL) Assemble_Combat_Picture(COMBAT_FLUSH);
   Step("CheckBulletHits");
   for (int n = 0; n < MAX_BULLETS; n++) CheckBulletHits(n);
   Step("MoveInfluence");
@@ -184,7 +191,11 @@ void RunMissionLoop(void) {
     // A press left over from before the mission does not count.
     if (!KeyTaken(SDLK_SPACE)) MouseLeftTaken();
     ClearScreen();
+    ShowBanner(nullptr, nullptr, BANNER_FORCE | BANNER_NO_FLUSH);
+    SDL_Flip(Screen);
     GameOver = 0;
+    SDL_SetCursor(CrosshairCursor);
+    SDL_ShowCursor(SDL_ENABLE);
     while (!GameOver) RunFrame();
   }
 }

@@ -15,6 +15,7 @@
 #include "data/ruleset.h"
 #include "influencer/influencer.h"
 #include "render/layout.h"
+#include "render/pictures.h"
 #include "render/themes.h"
 #include "render/video.h"
 #include "shipsystems/lift_ride.h"
@@ -128,6 +129,11 @@ void InitProgram(int argc, char **argv) {
   LoadHighscoreTable();
   RegisterShutdownSave(SaveHighscoreTable);
   CurLevel = nullptr;
+
+  if (InitPictures() == 0) {
+    DebugLog(1, "\n Error in InitPictures reported back...\n");
+    ShutdownProgram(-1);
+  }
 
   // The rules reach the ship's screens through their hooks.
   LiftScreen = EnterLift;

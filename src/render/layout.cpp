@@ -29,3 +29,31 @@ void ScaleRect(SDL_Rect *rect, float factor) {
   rect->w = (Uint16)(rect->w * factor);
   rect->h = (Uint16)(rect->h * factor);
 }
+
+// The starting values, taken at program start.
+static const SDL_Rect screen = ScreenRect, block = BlockRect, classic = UserRectClassic, full = UserRectFull,
+                        user = UserRect, banner = BannerRect, portrait = PortraitRect, console_droid = ConsoleDroidRect,
+                        menu = MenuRect, options = OptionsMenuRect, header = ConsoleHeaderRect,
+                        console_menu = ConsoleMenuRect, console_text = ConsoleTextRect, left = LeftInfoPos,
+                        right = RightInfoPos;
+static const SDL_Rect items[4] = {ConsoleMenuItemRects[0], ConsoleMenuItemRects[1], ConsoleMenuItemRects[2],
+                                  ConsoleMenuItemRects[3]};
+
+void ResetLayoutRects(void) {
+  ScreenRect = screen;
+  BlockRect = block;
+  UserRectClassic = classic;
+  UserRectFull = full;
+  UserRect = user;
+  BannerRect = banner;
+  PortraitRect = portrait;
+  ConsoleDroidRect = console_droid;
+  MenuRect = menu;
+  OptionsMenuRect = options;
+  ConsoleHeaderRect = header;
+  ConsoleMenuRect = console_menu;
+  ConsoleTextRect = console_text;
+  for (int i = 0; i < 4; i++) ConsoleMenuItemRects[i] = items[i];
+  LeftInfoPos = left;
+  RightInfoPos = right;
+}

@@ -31,4 +31,8 @@ extern SDL_Rect ThirdDigitRect;
 // Multiplies x, y (signed 16-bit) and w, h (unsigned 16-bit) by factor, truncating toward zero.
 void ScaleRect(SDL_Rect *rect, float factor);
 
+// Test seam: the shared rectangles as at program start (the digit positions
+// are the theme's and stay).
+void ResetLayoutRects(void);
+
 #endif

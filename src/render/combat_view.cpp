@@ -1,0 +1,401 @@
+#include "render/combat_view.h"
+
+#include <SDL_rotozoom.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/debug_log.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
+#include "core/settings.h"
+#include "core/shared_flags.h"
+#include "core/shutdown.h"
+#include "core/types.h"
+#include "data/ruleset.h"
+#include "droids/enemies.h"
+#include "influencer/influencer.h"
+#include "render/effects.h"
+#include "render/fonts.h"
+#include "render/layout.h"
+#include "render/picture_set.h"
+#include "render/text.h"
+#include "render/video.h"
+#include "sound/sound.h"
+#include "weapons/bullets_blasts.h"
+#include "world/map_queries.h"
+#include "world/ship.h"
+
+char LastLeftInfo[BANNER_LEFT_CHARS + 1] = "NOUGHT";
+char LastRightInfo[BANNER_RIGHT_CHARS + 1] = "NOUGHT";
+int NoHiddenDroids = 0;
+SDL_Rect StatusTextRect;
+
+static const float FPS_SHOW_INTERVAL = 0.75f;
+static float fps_time = 10.0f;  // so the first frame shows a rate at once
+static int fps_shown = 1;
+
+void ResetCombatView(void) {
+  snprintf(LastLeftInfo, sizeof LastLeftInfo, "NOUGHT");
+  snprintf(LastRightInfo, sizeof LastRightInfo, "NOUGHT");
+  fps_time = 10.0f;
+  fps_shown = 1;
+}
+
+// The Influencer stands at the centre of the combat window.
+static int CentreX(void) { return UserRect.x + UserRect.w / 2; }
+static int CentreY(void) { return UserRect.y + UserRect.h / 2; }
+
+// Top left corner of a block-sized picture of an object at (px, py).
+static int ScreenX(float px) { return (int)(CentreX() + (px - Me.pos.x) * BlockRect.w - BlockRect.w / 2); }
+static int ScreenY(float py) { return (int)(CentreY() + (py - Me.pos.y) * BlockRect.h - BlockRect.h / 2); }
+
+static void BlitAt(SDL_Surface *picture, int x, int y) {
+  if (picture == nullptr) return;
+  SDL_Rect to = {(Sint16)x, (Sint16)y, 0, 0};
+  SDL_BlitSurface(picture, nullptr, Screen, &to);
+}
+
+void FillRectRGB(SDL_Rect rect, Uint8 red, Uint8 green, Uint8 blue) {
+  SDL_FillRect(Screen, &rect, SDL_MapRGB(Screen->format, red, green, blue));
+}
+
+// A picture index from a float phase, kept inside the slots that exist.
+static int PhaseIndex(float phase, int count) {
+  int index = (int)phase;
+  if (index < 0 || count <= 0) return 0;
+  return index < count ? index : count - 1;
+}
+
+// Body picture of the phase, with the three digits of the type number on it.
+static void ComposeDroid(SDL_Surface *body, SDL_Surface *const digits[DIGIT_PICTURES], int type) {
+  if (ComposeBlock == nullptr) return;
+  if (body != nullptr)
+    SDL_BlitSurface(body, nullptr, ComposeBlock, nullptr);
+  else
+    SDL_FillRect(ComposeBlock, nullptr, 0);
+  if (type < 0 || type >= DroidTypeCount) return;
+  const SDL_Rect *places[3] = {&FirstDigitRect, &SecondDigitRect, &ThirdDigitRect};
+  const char *name = Druidmap[type].name;
+  for (int i = 0; i < 3 && name[i] != '\0'; i++) {
+    // Only the digits 0 to 9 have pictures.
+    if (name[i] < '0' || name[i] > '9') continue;
+    SDL_Surface *digit = digits[name[i] - '0'];
+    if (digit == nullptr) continue;
+    SDL_Rect to = {places[i]->x, places[i]->y, 0, 0};
+    SDL_BlitSurface(digit, nullptr, ComposeBlock, &to);
+  }
+}
+
+// A droid picture depends only on its body, its phase and its type's number,
+// so each one is composed once and kept run-length encoded: blending it is
+// then a fraction of blending the compose block, which changes every time.
+// Entries are checked against the type's name, which a new ruleset may change.
+enum { COMPOSED_TYPES = 64, COMPOSED_KINDS = 2 };  // kind 0 the Influencer, 1 the enemies
+struct ComposedDroid {
+  SDL_Surface *picture;
+  char name[RULESET_NAME_SIZE];
+};
+static ComposedDroid composed[COMPOSED_KINDS][COMPOSED_TYPES][DROID_PHASES];
+
+void ForgetComposedDroids(void) {
+  for (auto &kind : composed)
+    for (auto &type : kind)
+      for (ComposedDroid &entry : type) {
+        FreePicture(&entry.picture);
+        entry.name[0] = '\0';
+      }
+}
+
+static SDL_Surface *ComposedPicture(int kind, int type, int phase) {
+  SDL_Surface *const *bodies = kind == 0 ? InfluencerPictures : EnemyPictures;
+  SDL_Surface *const *digits = kind == 0 ? InfluencerDigitPictures : EnemyDigitPictures;
+  if (type < 0 || type >= COMPOSED_TYPES || type >= DroidTypeCount || ComposeBlock == nullptr) {
+    ComposeDroid(bodies[phase], digits, type);
+    return ComposeBlock;
+  }
+  ComposedDroid &entry = composed[kind][type][phase];
+  if (entry.picture != nullptr && strcmp(entry.name, Druidmap[type].name) == 0) return entry.picture;
+  FreePicture(&entry.picture);
+  ComposeDroid(bodies[phase], digits, type);
+  entry.picture = SDL_ConvertSurface(ComposeBlock, ComposeBlock->format, SDL_SWSURFACE);
+  if (entry.picture == nullptr) return ComposeBlock;
+  SDL_SetAlpha(entry.picture, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+  snprintf(entry.name, sizeof entry.name, "%s", Druidmap[type].name);
+  return entry.picture;
+}
+
+static int TalkVisible(float text_time, const char *text) {
+  return text != nullptr && text_time < GameConfig.WantedTextVisibleTime && GameConfig.Droid_Talk;
+}
+
+void PutInfluence(int x, int y) {
+  DebugLog(2, "\nvoid PutInfluence(void): real function call confirmed.");
+  int phase = PhaseIndex(floorf(Me.phase), DROID_PHASES);
+  int bw = BlockRect.w, bh = BlockRect.h;
+  if (x == -1) {
+    int cx = CentreX(), cy = CentreY();
+    float max_energy = (Me.type >= 0 && Me.type < DroidTypeCount) ? Druidmap[Me.type].max_energy : 0;
+    int low_energy = max_energy > 0 && Me.energy * 100 / max_energy <= 25;
+    // The filters change the picture: those frames compose it afresh.
+    SDL_Surface *picture = ComposeBlock;
+    if (low_energy || Me.status == STATUS_TRANSFER)
+      ComposeDroid(InfluencerPictures[phase], InfluencerDigitPictures, Me.type);
+    else
+      picture = ComposedPicture(0, Me.type, phase);
+    if (low_energy) {
+      // Pulses between full and 0.4 brightness once a second.
+      float t = fmodf(Me.timer, 1.0f);
+      float v = t < 0.5f ? 1 - 2 * t : 2 * t - 1;
+      float f = v * 0.6f + 0.4f;
+      ApplyFilter(ComposeBlock, f, f, f);
+      if (Me.cry_time > 2.0f) {
+        Me.cry_time = 0;
+        PlayCrySound();
+      }
+    }
+    if (Me.status == STATUS_TRANSFER) {
+      ApplyFilter(ComposeBlock, 1.0f, 0.0f, 0.0f);
+      if (Me.transfer_sound_time > 1.1f) {
+        Me.transfer_sound_time = 0;
+        PlayTransferSound();
+      }
+    }
+    BlitAt(picture, cx - bw / 2, cy - bh / 2);
+    if (TalkVisible(Me.text_time, Me.text)) {
+      SelectFont(FpsDisplayFont);
+      SDL_Rect room = {(Sint16)(cx + bw / 3), (Sint16)(cy - bh / 2), (Uint16)(UserRect.w / 2 - bw / 3),
+                       (Uint16)(UserRect.h / 2)};
+      ShowWrappedText(Me.text, cx + bw / 3, cy - bh / 2, &room);
+    }
+  } else {
+    BlitAt(ComposedPicture(0, Me.type, phase), x, y);
+  }
+  DebugLog(2, "\nvoid PutInfluence(void): enf of function reached.");
+}
+
+void PutEnemy(int index, int x, int y) {
+  if (index < 0 || index >= ENEMY_SLOTS || CurLevel == nullptr) return;
+  const Enemy &e = AllEnemys[index];
+  if (e.status == STATUS_OUT || e.status == STATUS_TERMINATED || e.deck != CurLevel->number) return;
+  if (!NoHiddenDroids && !IsVisible(e.pos)) {
+    DebugLog(3, "\nvoid PutEnemy(int Enum): ONSCREEN=FALSE --> usual end of function reached.\n");
+    return;
+  }
+  if (e.type < 0 || e.type >= DroidTypeCount) {
+    DebugLog(0, "ERROR: nonexistant droid-type encountered: %d\n", e.type);
+    ShutdownProgram(-1);
+  }
+  SDL_Surface *picture = ComposedPicture(1, e.type, PhaseIndex(e.phase, DROID_PHASES));
+  if (x == -1) {
+    BlitAt(picture, ScreenX(e.pos.x), ScreenY(e.pos.y));
+    if (TalkVisible(e.text_time, e.text)) {
+      int tx = (int)(CentreX() + BlockRect.w / 3 + (e.pos.x - Me.pos.x) * BlockRect.w);
+      int ty = (int)(CentreY() - BlockRect.h / 2 + (e.pos.y - Me.pos.y) * BlockRect.h);
+      DrawText(Screen, FpsDisplayFont, tx, ty, e.text);
+    }
+  } else {
+    BlitAt(picture, x, y);
+  }
+  DebugLog(2, "\nvoid PutEnemy(int Enum): ENEMY HAS BEEN PUT --> usual end of function reached.\n");
+}
+
+void PutBullet(int index) {
+  if (index < 0 || index >= MAX_BULLETS) return;
+  Bullet &b = AllBullets[index];
+  DebugLog(2, "\nvoid PutBullet(int BulletNummer): real function call confirmed.\n");
+  if (b.type == FLASH) {
+    // No picture: the whole window flashes while the flash is young.
+    if (b.age <= 0.025f)
+      FillRectRGB(UserRect, 11, 11, 11);
+    else if (b.age <= 0.05f)
+      FillRectRGB(UserRect, 230, 230, 230);
+    else if (b.age <= 0.075f)
+      FillRectRGB(UserRect, 11, 11, 11);
+    else if (b.age <= 0.1f)
+      FillRectRGB(UserRect, 230, 230, 230);
+    return;
+  }
+  if (!IsValidBulletType(b.type)) return;
+  const BulletSpec &spec = Bulletmap[b.type];
+  // A type without phases (the theme names none) has nothing to show.
+  int phases = spec.phases < BULLET_PICTURE_SLOTS ? spec.phases : BULLET_PICTURE_SLOTS;
+  if (phases <= 0) return;
+  if (!b.pictures_made) {
+    for (int k = 0; k < phases; k++) {
+      b.pictures[k] = spec.pictures[k] != nullptr ? rotozoomSurface(spec.pictures[k], b.angle, 1.0, SMOOTHING_OFF)
+                                                  : nullptr;
+      // Drawn unchanged in every frame of its flight: run-length encoded once.
+      // The rotation's colour key would stand in the way; the alpha marks the corners.
+      if (b.pictures[k] != nullptr && b.pictures[k]->format->Amask != 0) {
+        SDL_SetColorKey(b.pictures[k], 0, 0);
+        SDL_SetAlpha(b.pictures[k], SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+      }
+    }
+    DebugLog(1, "\nvoid PutBullet(i): This was the first time for this bullet, so images were generated... angle=%f",
+             b.angle);
+    b.pictures_made = 1;
+  }
+  int phase = (int)(b.age * spec.phase_changes_per_second) % phases;
+  if (phase < 0) phase = 0;
+  SDL_Surface *picture = b.pictures[phase];
+  if (picture != nullptr) {
+    int x = (int)(CentreX() - (Me.pos.x - b.pos.x) * BlockRect.w - picture->w / 2);
+    int y = (int)(CentreY() - (Me.pos.y - b.pos.y) * BlockRect.h - picture->h / 2);
+    BlitAt(picture, x, y);
+  }
+  DebugLog(1, "\nvoid PutBullet(int BulletNummer): end of function reched.\n");
+}
+
+void PutBlast(int index) {
+  if (index < 0 || index >= MAX_BLASTS) return;
+  const Blast &blast = AllBlasts[index];
+  if (blast.type < 0 || blast.type >= RULESET_BLAST_TYPES) return;
+  const BlastSpec &spec = Blastmap[blast.type];
+  int phases = spec.phases < RULESET_MAX_PHASES ? spec.phases : RULESET_MAX_PHASES;
+  if (phases <= 0) return;
+  BlitAt(spec.pictures[PhaseIndex(floorf(blast.phase), phases)], ScreenX(blast.pos.x), ScreenY(blast.pos.y));
+}
+
+void PutDecal(float px, float py) {
+  if (!GameConfig.ShowDecals) return;
+  BlitAt(DecalPictures[0], ScreenX(px), ScreenY(py));
+}
+
+static int TileInSight(int column, int row) {
+  Finepoint probe = {(float)column, (float)row};
+  float dx = Me.pos.x - probe.x, dy = Me.pos.y - probe.y;
+  float d = sqrtf(dx * dx + dy * dy) + 0.01f;
+  // A wall tile is seen from the tile before it, one step towards the Influencer.
+  if (d > 0.5f) {
+    probe.x += dx / d;
+    probe.y += dy / d;
+  }
+  return IsVisible(probe);
+}
+
+static void DrawTiles(int mask) {
+  int first_row, end_row, first_col, end_col;
+  if (mask & COMBAT_WHOLE_DECK) {
+    first_row = -5;
+    end_row = CurLevel->ylen + 5;
+    first_col = -5;
+    end_col = CurLevel->xlen + 5;
+  } else {
+    first_row = (int)(Me.pos.y - 5);
+    end_row = (int)(Me.pos.y + 5);
+    first_col = (int)(Me.pos.x - 6);
+    end_col = (int)(Me.pos.x + 7);
+  }
+  int color = CurLevel->color;
+  if (color < 0 || color >= DECK_COLORS) return;
+  int test_sight = !GameConfig.AllMapVisible && !(mask & COMBAT_WHOLE_DECK);
+  int cx = CentreX(), cy = CentreY();
+  for (int row = first_row; row < end_row; row++)
+    for (int col = first_col; col < end_col; col++) {
+      if (test_sight && !TileInSight(col, row)) continue;
+      int code = TileAt(CurLevel, (float)col, (float)row);
+      if (code < 0 || code >= TILE_CODES) continue;
+      int x = cx + (int)nearbyint(((double)col - Me.pos.x - 0.5) * BlockRect.w);
+      int y = cy + (int)nearbyint(((double)row - Me.pos.y - 0.5) * BlockRect.h);
+      BlitAt(MapBlockPictures[color][code], x, y);
+    }
+}
+
+void Assemble_Combat_Picture(int mask) {
+  DebugLog(2, "\nvoid Assemble_Combat_Picture(...): Real function call confirmed.");
+  if (Screen == nullptr || CurLevel == nullptr) return;
+  SDL_SetClipRect(Screen, &UserRect);
+  if (!GameConfig.AllMapVisible) SDL_FillRect(Screen, &UserRect, 0);
+  DrawTiles(mask);
+
+  int glyph_height = GlyphHeight(FpsDisplayFont);
+  StatusTextRect.x = UserRectFull.x;
+  StatusTextRect.y = (Sint16)(UserRectFull.y + UserRectFull.h - 16 - glyph_height);
+  StatusTextRect.w = UserRectFull.w;
+  StatusTextRect.h = (Uint16)(glyph_height + 16);
+  int ty = UserRectFull.y + UserRectFull.h - glyph_height - 5;
+  SDL_SetClipRect(Screen, &StatusTextRect);
+  if (!GameConfig.FullUserRect) SDL_FillRect(Screen, &StatusTextRect, 0);
+
+  if (GameConfig.Draw_Position)
+    PrintText(Screen, FpsDisplayFont, UserRectFull.x + UserRectFull.w / 6, ty, "GPS: X=%d Y=%d Lev=%d",
+              (int)lroundf(Me.pos.x), (int)lroundf(Me.pos.y), CurLevel->number);
+
+  if (!(mask & COMBAT_MAP_ONLY)) {
+    if (GameConfig.Draw_Framerate) {
+      float frame_time = FrameDuration();
+      fps_time += frame_time;
+      // A frame measured as 0 ms has no rate to show; the old one stays.
+      if (fps_time > FPS_SHOW_INTERVAL && frame_time > 0) {
+        fps_shown = (int)(1.0f / frame_time);
+        fps_time = 0;
+      }
+      PrintText(Screen, FpsDisplayFont, UserRectFull.x, ty, "FPS: %d ", fps_shown);
+    }
+    if (GameConfig.Draw_Energy)
+      PrintText(Screen, FpsDisplayFont, UserRectFull.x + UserRectFull.w / 2 + 48, ty, "Energy : %d", (int)Me.energy);
+    if (GameConfig.Draw_DeathCount)
+      PrintText(Screen, FpsDisplayFont, UserRectFull.x + (2 * UserRectFull.w) / 3 + 95, ty, "Death: %d",
+                (int)DeathCount);
+
+    SDL_SetClipRect(Screen, &UserRect);
+    int count = DroidCount < ENEMY_SLOTS ? DroidCount : ENEMY_SLOTS;
+    for (int i = 0; i < count; i++) {
+      const Enemy &e = AllEnemys[i];
+      if (e.status == STATUS_TERMINATED && e.deck == CurLevel->number && IsVisible(e.pos)) PutDecal(e.pos.x, e.pos.y);
+    }
+    for (int i = 0; i < count; i++) {
+      const Enemy &e = AllEnemys[i];
+      if (e.deck == CurLevel->number && e.status != STATUS_OUT && e.status != STATUS_TERMINATED) PutEnemy(i, -1, -1);
+    }
+    if (Me.energy > 0) PutInfluence(-1, -1);
+    for (int i = 0; i < MAX_BULLETS; i++)
+      if (AllBullets[i].type != STATUS_OUT) PutBullet(i);
+    for (int i = 0; i < MAX_BLASTS; i++)
+      if (AllBlasts[i].type != STATUS_OUT) PutBlast(i);
+  }
+
+  if (mask & COMBAT_FLUSH) {
+    SDL_UpdateRect(Screen, UserRect.x, UserRect.y, UserRect.w, UserRect.h);
+    SDL_UpdateRect(Screen, StatusTextRect.x, StatusTextRect.y, StatusTextRect.w, StatusTextRect.h);
+  }
+  SDL_SetClipRect(Screen, nullptr);
+}
+
+void ShowBanner(const char *left, const char *right, int flags) {
+  char score[32];
+  if (left == nullptr) left = (Me.status >= 0 && Me.status < STATUS_COUNT) ? StatusNames[Me.status] : "";
+  if (right == nullptr) {
+    snprintf(score, sizeof score, "%d", ShownScore);
+    right = score;
+  }
+  if (strlen(left) > BANNER_LEFT_CHARS) {
+    printf("\nWarning: String %s too long for Left Infoline!!", left);
+    ShutdownProgram(-1);
+  }
+  if (strlen(right) > BANNER_RIGHT_CHARS) {
+    printf("\nWarning: String %s too long for Right Infoline!!", right);
+    ShutdownProgram(-1);
+  }
+  char left_box[BANNER_LEFT_CHARS + 1];
+  char right_box[BANNER_RIGHT_CHARS + 1];
+  snprintf(left_box, sizeof left_box, "%-10s", left);
+  snprintf(right_box, sizeof right_box, "%-6s", right);
+  int changed = strcmp(left_box, LastLeftInfo) != 0 || strcmp(right_box, LastRightInfo) != 0;
+  if (!BannerDirty && !(flags & BANNER_FORCE) && !changed) return;
+
+  SDL_SetClipRect(Screen, nullptr);
+  BlitAt(BannerPicture, 0, 0);
+  // A redraw for a dirty banner alone puts back the picture only.
+  if (changed || (flags & BANNER_FORCE)) {
+    int glyph_height = GlyphHeight(QuilFont);
+    DrawText(Screen, QuilFont, LeftInfoPos.x, LeftInfoPos.y - glyph_height, left_box);
+    snprintf(LastLeftInfo, sizeof LastLeftInfo, "%s", left_box);
+    DrawText(Screen, QuilFont, RightInfoPos.x, RightInfoPos.y - glyph_height, right_box);
+    snprintf(LastRightInfo, sizeof LastRightInfo, "%s", right_box);
+  }
+  if (!(flags & BANNER_NO_FLUSH)) SDL_UpdateRect(Screen, 0, 0, BannerRect.w, BannerRect.h);
+  BannerDirty = 0;
+}

@@ -1,0 +1,139 @@
+#include "render/effects.h"
+
+#include <cstdio>
+
+#include "core/debug_log.h"
+#include "core/frame_clock.h"
+#include "core/random.h"
+#include "render/fonts.h"
+#include "render/layout.h"
+#include "render/text.h"
+#include "render/video.h"
+#include "sound/sound.h"
+
+int ScreenshotCount = 0;
+
+// The part of rect that lies on the surface (w or h 0 when none does).
+static SDL_Rect CutToSurface(const SDL_Surface *surface, SDL_Rect rect) {
+  int x0 = rect.x < 0 ? 0 : rect.x;
+  int y0 = rect.y < 0 ? 0 : rect.y;
+  int x1 = rect.x + rect.w > surface->w ? surface->w : rect.x + rect.w;
+  int y1 = rect.y + rect.h > surface->h ? surface->h : rect.y + rect.h;
+  if (x1 < x0) x1 = x0;
+  if (y1 < y0) y1 = y0;
+  return {(Sint16)x0, (Sint16)y0, (Uint16)(x1 - x0), (Uint16)(y1 - y0)};
+}
+
+void MakeGridOnScreen(const SDL_Rect *rect) {
+  DebugLog(2, "\nvoid MakeGridOnScreen(...): real function call confirmed.");
+  if (Screen == nullptr) return;
+  SDL_Rect area = CutToSurface(Screen, rect != nullptr ? *rect : UserRect);
+  int locked = SDL_MUSTLOCK(Screen) && SDL_LockSurface(Screen) == 0;
+  for (int y = area.y; y < area.y + area.h; y++)
+    for (int x = area.x + ((area.x + y) & 1); x < area.x + area.w; x += 2) WritePixel(Screen, x, y, 0);
+  if (locked) SDL_UnlockSurface(Screen);
+  DebugLog(2, "\nvoid MakeGridOnScreen(...): end of function reached.");
+}
+
+// A channel times a factor, truncated and cut to a byte.
+static Uint8 Scaled(Uint8 channel, float factor) {
+  float v = (float)channel * factor;
+  if (!(v > 0.0f)) return 0;  // negative factors and NaN give black
+  if (v >= 255.0f) return 255;
+  return (Uint8)v;
+}
+
+int ApplyFilter(SDL_Surface *surface, float red, float green, float blue) {
+  if (surface == nullptr) {
+    DebugLog(0, "\nERROR: ApplyFilter called with NULL pointer\n");
+    return -1;
+  }
+  int locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+  for (int y = 0; y < surface->h; y++) {
+    for (int x = 0; x < surface->w; x++) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(GetPixel(surface, x, y), surface->format, &r, &g, &b, &a);
+      if (a == 0) continue;
+      WritePixel(surface, x, y, SDL_MapRGBA(surface->format, Scaled(r, red), Scaled(g, green), Scaled(b, blue), a));
+    }
+  }
+  if (locked) SDL_UnlockSurface(surface);
+  return 0;
+}
+
+int FlashGrey(float age) {
+  if (age <= 0.025f) return 11;
+  if (age <= 0.05f) return 230;
+  if (age <= 0.075f) return 11;
+  if (age <= 0.1f) return 230;
+  return -1;
+}
+
+// Every pixel of the frame becomes, with probability 39/100, one of the greys.
+static void AddNoise(SDL_Surface *frame, const Uint32 greys[6]) {
+  int locked = SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) == 0;
+  for (int y = 0; y < frame->h; y++)
+    for (int x = 0; x < frame->w; x++)
+      if (RandomUpTo(99) > 60) WritePixel(frame, x, y, greys[RandomUpTo(5)]);
+  if (locked) SDL_UnlockSurface(frame);
+}
+
+static int InHistory(const int history[WHITE_NOISE_HISTORY], int frame) {
+  for (int i = 0; i < WHITE_NOISE_HISTORY; i++)
+    if (history[i] == frame) return 1;
+  return 0;
+}
+
+void ShowWhiteNoise(SDL_Surface *source, SDL_Rect rect, int duration_ms) {
+  if (source == nullptr || Screen == nullptr || rect.w == 0 || rect.h == 0) return;
+  SDL_Surface *work = CopySurfaceArea(source, rect);
+  if (work == nullptr) return;
+  // 42 and then trunc((i + 1) / 6 * 255) for i = 1 to 5.
+  static const Uint8 levels[6] = {42, 85, 127, 170, 212, 255};
+  Uint32 greys[6];
+  for (int i = 0; i < 6; i++) greys[i] = SDL_MapRGB(work->format, levels[i], levels[i], levels[i]);
+  SDL_Surface *frames[WHITE_NOISE_FRAMES];
+  int made = 0;
+  for (int i = 0; i < WHITE_NOISE_FRAMES; i++) {
+    frames[i] = CopySurfaceArea(work, {0, 0, (Uint16)work->w, (Uint16)work->h});
+    if (frames[i] == nullptr) continue;
+    AddNoise(frames[i], greys);
+    made++;
+  }
+  SDL_FreeSurface(work);
+  if (made == WHITE_NOISE_FRAMES) {
+    PlaySample(SOUND_ENTRY_WHITE_NOISE);
+    SDL_Rect old_clip;
+    SDL_GetClipRect(Screen, &old_clip);
+    Uint32 start = ClockTicks();
+    int history[WHITE_NOISE_HISTORY];
+    for (int i = 0; i < WHITE_NOISE_HISTORY; i++) history[i] = -1;
+    // Shown at least once, so a duration of 0 cannot keep the effect running for ever.
+    for (;;) {
+      int frame;
+      do frame = RandomUpTo(WHITE_NOISE_FRAMES - 1);
+      while (InHistory(history, frame));
+      for (int i = WHITE_NOISE_HISTORY - 1; i > 0; i--) history[i] = history[i - 1];
+      history[0] = frame;
+      SDL_SetClipRect(Screen, nullptr);
+      SDL_Rect target = {rect.x, rect.y, 0, 0};
+      SDL_BlitSurface(frames[frame], nullptr, Screen, &target);
+      UpdateDisplayArea(Screen, rect);
+      ClockDelay(WHITE_NOISE_FRAME_MS);
+      PassOfWaitingLoop();
+      if ((long)(ClockTicks() - start) > (long)duration_ms) break;
+    }
+    SDL_SetClipRect(Screen, &old_clip);
+  }
+  for (int i = 0; i < WHITE_NOISE_FRAMES; i++) SDL_FreeSurface(frames[i]);
+}
+
+void SaveScreenshot(void) {
+  DebugLog(1, "\n\nScreenshoot function called.\n\n");
+  char name[64];
+  snprintf(name, sizeof name, "Screenshot_%d.bmp", ScreenshotCount);
+  DebugLog(1, "\n\nScreenshoot function: The Filename is: %s.\n\n", name);
+  if (Screen == nullptr || SDL_SaveBMP(Screen, name) != 0)
+    DebugLog(0, "WARNING: Could not write the screenshot %s: %s\n", name, SDL_GetError());
+  ScreenshotCount++;
+}

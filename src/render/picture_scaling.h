@@ -1,0 +1,23 @@
+// Scaling the layout and every loaded picture to the chosen resolution, once,
+// after loading; and the zoom of the tile pictures for the deck overview.
+#ifndef CORVANE_RENDER_PICTURE_SCALING_H
+#define CORVANE_RENDER_PICTURE_SCALING_H
+
+// Multiplies the shared layout rectangles in place (not ScreenRect nor the
+// two rectangles that describe the picture files).
+void ScaleLayoutRects(float factor);
+
+// Scales what the picture loader has just loaded; nothing at exactly 1.0.
+// The layout and the pictures loaded once are scaled by the first call that
+// does any work only, the theme's pictures and digit positions at every call.
+void RescaleAllPictures(float factor);
+
+// Replaces the drawn tile pictures by opaque copies of the loaded ones zoomed
+// by factor, and BlockRect by the block size of the first call times factor:
+// the factor is always relative to the loaded size.
+void ZoomMapBlocks(float factor);
+
+// Test seam: back to the state before the first rescale and the first zoom.
+void ResetPictureScaling(void);
+
+#endif

@@ -1,0 +1,197 @@
+#include "render/picture_set.h"
+
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/debug_log.h"
+#include "core/shutdown.h"
+#include "data/marked_text.h"
+#include "render/video.h"
+
+SDL_Surface *MapBlockSources[DECK_COLORS][TILE_CODES];
+SDL_Surface *MapBlockPictures[DECK_COLORS][TILE_CODES];
+SDL_Surface *InfluencerPictures[DROID_PHASES];
+SDL_Surface *EnemyPictures[DROID_PHASES];
+SDL_Surface *InfluencerDigitPictures[DIGIT_PICTURES];
+SDL_Surface *EnemyDigitPictures[DIGIT_PICTURES];
+SDL_Surface *ShipOnPicture;
+SDL_Surface *ShipOffPicture;
+SDL_Surface *ComposeBlock;
+SDL_Surface *TakeoverBgPicture;
+SDL_Surface *ConsoleFgPicture;
+SDL_Surface *ConsoleBg1Picture;
+SDL_Surface *ConsoleBg2Picture;
+SDL_Surface *ArrowUpPicture;
+SDL_Surface *ArrowDownPicture;
+SDL_Surface *ArrowRightPicture;
+SDL_Surface *ArrowLeftPicture;
+SDL_Surface *BannerPicture;
+SDL_RWops *PackedPortraits[PORTRAIT_COUNT];
+SDL_Surface *FinalDroidPicture;
+SDL_Surface *DecalPictures[DECAL_PICTURES];
+SDL_Cursor *ArrowCursor;
+SDL_Cursor *CrosshairCursor;
+
+enum { CURSOR_SIZE = 32, CURSOR_FIRST_ROW = 4, SHEET_GAP = 2 };
+
+#define CURSOR_HEADER "    32    32        3            1", "X c #000000", ". c #ffffff", "  c None"
+#define BLANK_ROW ""
+
+const char *const ArrowCursorImage[] = {
+    CURSOR_HEADER,
+    "X", "XX", "X.X", "X..X", "X...X", "X....X", "X.....X", "X......X", "X.......X", "X........X",
+    "X.....XXXXX", "X..X..X", "X.X X..X", "XX  X..X", "X    X..X", "     X..X", "      X..X", "      X..X",
+    "       XX",
+    BLANK_ROW, BLANK_ROW, BLANK_ROW, BLANK_ROW, BLANK_ROW, BLANK_ROW, BLANK_ROW, BLANK_ROW, BLANK_ROW, BLANK_ROW,
+    BLANK_ROW, BLANK_ROW, BLANK_ROW,
+    "0,0", nullptr};
+
+#define BAR_END "               XXXX"
+#define BAR_MID "               X..X"
+#define ARM_END "   XXXXXXXXXXX      XXXXXXXXXX"
+#define ARM_MID "   X.........X      X........X"
+
+const char *const CrosshairCursorImage[] = {
+    CURSOR_HEADER,
+    BLANK_ROW, BLANK_ROW,                                                     // 0, 1
+    BAR_END, BAR_MID, BAR_MID, BAR_MID, BAR_MID, BAR_MID, BAR_MID, BAR_MID,   // 2 to 9
+    BAR_MID, BAR_END,                                                         // 10, 11
+    BLANK_ROW,                                                                // 12
+    ARM_END, ARM_MID, ARM_MID, ARM_END,                                       // 13 to 16
+    BLANK_ROW,                                                                // 17
+    BAR_END, BAR_MID, BAR_MID, BAR_MID, BAR_MID, BAR_MID, BAR_MID, BAR_MID,   // 18 to 25
+    BAR_MID, BAR_MID, BAR_MID, BAR_END,                                       // 26 to 29
+    BLANK_ROW, BLANK_ROW,                                                     // 30, 31
+    "0,0", nullptr};
+
+SDL_Surface *ToScreenFormat(SDL_Surface *picture, int with_alpha) {
+  if (picture == nullptr || Screen == nullptr) return nullptr;
+  if (!with_alpha) {
+    SDL_Surface *opaque = SDL_ConvertSurface(picture, Screen->format, SDL_SWSURFACE);
+    // The conversion carries a source's blending over; an opaque picture is a plain copy.
+    if (opaque != nullptr) SDL_SetAlpha(opaque, 0, SDL_ALPHA_OPAQUE);
+    return opaque;
+  }
+  // As the display format with alpha: 32 bits, in the screen's colour order when
+  // that is a 32-bit blue-first order, else alpha-red-green-blue.
+  const SDL_PixelFormat *screen = Screen->format;
+  Uint32 r = 0x00ff0000, g = 0x0000ff00, b = 0x000000ff, a = 0xff000000;
+  if (screen->BytesPerPixel > 2 && screen->Rmask == 0x000000ff && screen->Bmask == 0x00ff0000) {
+    r = 0x000000ff;
+    b = 0x00ff0000;
+  }
+  SDL_Surface *shape = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, r, g, b, a);
+  if (shape == nullptr) return nullptr;
+  SDL_Surface *converted = SDL_ConvertSurface(picture, shape->format, SDL_SWSURFACE);
+  SDL_FreeSurface(shape);
+  return converted;
+}
+
+SDL_Surface *MakeAlphaBlock(int w, int h) {
+  SDL_Surface *work = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, VideoDepth, 0, 0, 0, 0);
+  SDL_Surface *block = ToScreenFormat(work, 1);
+  if (work != nullptr) SDL_FreeSurface(work);
+  // Drawn into every frame: no run-length encoding, which would be redone each time.
+  if (block != nullptr) SDL_SetAlpha(block, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+  return block;
+}
+
+void FreePicture(SDL_Surface **picture) {
+  if (*picture != nullptr) SDL_FreeSurface(*picture);
+  *picture = nullptr;
+}
+
+static SDL_Surface *cut_sheet = nullptr;
+
+void ReleaseCutSheet(void) { FreePicture(&cut_sheet); }
+
+SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *block, int flags) {
+  if (file != nullptr) {
+    ReleaseCutSheet();
+    cut_sheet = IMG_Load(file);
+    if (cut_sheet == nullptr) {
+      DebugLog(0, "ERROR: Couldn't load image %s: %s\n", file, IMG_GetError());
+      return nullptr;
+    }
+  }
+  if (cut_sheet == nullptr) return nullptr;
+  if (flags & CUT_SHEET_ONLY) return nullptr;
+
+  int w = block != nullptr ? block->w : cut_sheet->w;
+  int h = block != nullptr ? block->h : cut_sheet->h;
+  long x = (long)column * (w + SHEET_GAP);
+  long y = (long)row * (h + SHEET_GAP);
+  // A sheet smaller than its grid has no such block: refused, never read past its edge.
+  if (row < 0 || column < 0 || w <= 0 || h <= 0 || x + w > cut_sheet->w || y + h > cut_sheet->h) {
+    DebugLog(0, "ERROR: block of row %d, column %d (%d x %d) lies outside the picture sheet of %d x %d\n", row,
+             column, w, h, cut_sheet->w, cut_sheet->h);
+    return nullptr;
+  }
+
+  int alpha = cut_sheet->format->Amask != 0;
+  if (alpha) SDL_SetAlpha(cut_sheet, 0, SDL_ALPHA_OPAQUE);
+  SDL_Surface *work = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, VideoDepth, 0, 0, 0, 0);
+  SDL_Surface *piece = ToScreenFormat(work, alpha);
+  if (work != nullptr) SDL_FreeSurface(work);
+  if (piece == nullptr) return nullptr;
+
+  SDL_Rect from = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};
+  SDL_BlitSurface(cut_sheet, &from, piece, nullptr);
+  if (alpha) SDL_SetAlpha(piece, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+  return piece;
+}
+
+SDL_RWops *load_raw_pic(const char *file) {
+  if (file == nullptr) {
+    DebugLog(0, "ERROR: load_raw_pic() called with NULL argument!\n");
+    ShutdownProgram(-1);
+  }
+  FILE *in = fopen(file, "rb");
+  if (in == nullptr) {
+    DebugLog(0, "ERROR: could not open file %s. Giving up\n", file);
+    ShutdownProgram(-1);
+  }
+  long length = FileLength(in);
+  char *buffer = (char *)MyMalloc(length);
+  if (length < 0 || fread(buffer, 1, (size_t)length, in) != (size_t)length) {
+    fclose(in);
+    free(buffer);
+    DebugLog(0, "ERROR reading file %s. Giving up...\n", file);
+    ShutdownProgram(-1);
+  }
+  fclose(in);
+  return SDL_RWFromMem(buffer, (int)length);
+}
+
+void FreeRawPic(SDL_RWops *stream) {
+  if (stream == nullptr) return;
+  free(stream->hidden.mem.base);
+  SDL_FreeRW(stream);
+}
+
+SDL_Cursor *MakeCursor(const char *const image[]) {
+  Uint8 data[CURSOR_SIZE * CURSOR_SIZE / 8] = {0};
+  Uint8 mask[CURSOR_SIZE * CURSOR_SIZE / 8] = {0};
+  for (int row = 0; row < CURSOR_SIZE; row++) {
+    const char *line = image[CURSOR_FIRST_ROW + row];
+    if (line == nullptr) return nullptr;
+    // Rows may stop short: their missing columns are transparent.
+    for (int col = 0; col < CURSOR_SIZE && line[col] != '\0'; col++) {
+      int byte = row * (CURSOR_SIZE / 8) + col / 8;
+      Uint8 bit = (Uint8)(0x80 >> (col % 8));
+      if (line[col] == 'X') {
+        data[byte] |= bit;
+        mask[byte] |= bit;
+      } else if (line[col] == '.') {
+        mask[byte] |= bit;
+      }
+    }
+  }
+  int hot_x = 0, hot_y = 0;
+  const char *hot = image[CURSOR_FIRST_ROW + CURSOR_SIZE];
+  if (hot == nullptr || sscanf(hot, "%d,%d", &hot_x, &hot_y) != 2) hot_x = hot_y = 0;
+  return SDL_CreateCursor(data, mask, CURSOR_SIZE, CURSOR_SIZE, hot_x, hot_y);
+}

@@ -1,0 +1,19 @@
+// Loading the picture set of the game and of the theme in use.
+#ifndef CORVANE_RENDER_PICTURES_H
+#define CORVANE_RENDER_PICTURES_H
+
+// Loads every picture the game draws, printing its progress on the screen, and
+// scales them by Vid_ScaleFactor. The first call also loads the fonts, the
+// cursors and the pictures no theme provides; later calls (a theme change)
+// reload only the theme's. Returns 1, or 0 when a picture could not be made.
+int InitPictures(void);
+
+// Makes theme number index of ThemeList the one in use and reloads its
+// pictures; an index outside the list changes nothing. Returns InitPictures'
+// result, or 0 for a refused index.
+int ChangeTheme(int index);
+
+// Test seam: the next InitPictures counts as the first again.
+void ResetPictureLoading(void);
+
+#endif

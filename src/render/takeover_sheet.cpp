@@ -1,0 +1,112 @@
+#include "render/takeover_sheet.h"
+
+#include <SDL_image.h>
+
+#include "core/debug_log.h"
+#include "core/shutdown.h"
+#include "data/marked_text.h"
+#include "render/layout.h"
+#include "render/rescale.h"
+
+// Piece sizes in the sheet; the rectangles follow from them with a 2-pixel gap.
+enum {
+  COLOUR_W = 32, COLOUR_H = 14,
+  CAPSULE_W = 14, CAPSULE_H = 14,
+  ELEMENT_W = 64, ELEMENT_H = 16,
+  FRAME_W = 46, FRAME_H = 16,
+  COLUMN_W = 60, COLUMN_H = 16,
+  LEADER_W = 2 * 32 - 4, LEADER_H = 38,
+  GAP = 2
+};
+
+SDL_Surface *TakeoverElementsPicture = nullptr;
+
+SDL_Rect ColourTiles[3];
+SDL_Rect CapsuleTiles[3];
+SDL_Rect ElementTiles[TO_ELEMENT_ROWS][TO_ELEMENT_CODES];
+SDL_Rect FrameTiles[TO_FRAME_PIECES];
+SDL_Rect ColumnTile;
+SDL_Rect LeaderTile;
+
+SDL_Rect TakeoverDroidPos[TO_COLORS] = {{80, -4, 0, 0}, {440, -4, 0, 0}};
+SDL_Rect TakeoverCircuitPos[TO_COLORS] = {{66, 52, 64, 16}, {318, 52, 64, 16}};
+SDL_Rect TakeoverCapsulePos[TO_COLORS] = {{52, 38, 0, 16}, {510, 38, 0, 16}};
+SDL_Rect TakeoverStockPos[TO_COLORS] = {{4, 54, 0, 16}, {560, 54, 0, 16}};
+SDL_Rect TakeoverFramePos[TO_COLORS] = {{20, 30, 0, 16}, {510, 30, 0, 16}};
+SDL_Rect TakeoverLeaderFramePos = {258, 16, 0, 38};
+SDL_Rect TakeoverLeaderPos = {272, 22, 0, 14};
+SDL_Rect TakeoverColumnPos = {272, 54, 0, 16};
+
+static SDL_Rect Piece(int x, int y, int w, int h) {
+  SDL_Rect r;
+  r.x = (Sint16)x;
+  r.y = (Sint16)y;
+  r.w = (Uint16)w;
+  r.h = (Uint16)h;
+  return r;
+}
+
+static void CutPieces(void) {
+  for (int k = 0; k < 3; k++) {
+    ColourTiles[k] = Piece((COLOUR_W + GAP) * k, 0, COLOUR_W, COLOUR_H);
+    CapsuleTiles[k] = Piece(3 * (COLOUR_W + GAP) + (CAPSULE_W + GAP) * k, 0, CAPSULE_W, CAPSULE_H);
+  }
+  for (int a = 0; a < TO_ELEMENT_ROWS; a++) {
+    for (int e = 0; e < TO_ELEMENT_CODES; e++) {
+      ElementTiles[a][e] =
+          Piece((ELEMENT_W + GAP) * e, COLOUR_H + GAP + (ELEMENT_H + GAP) * a, ELEMENT_W, ELEMENT_H);
+    }
+  }
+  int frame_y = COLOUR_H + GAP + (ELEMENT_H + GAP) * TO_ELEMENT_ROWS;
+  for (int k = 0; k < TO_FRAME_PIECES; k++) FrameTiles[k] = Piece((FRAME_W + GAP) * k, frame_y, FRAME_W, FRAME_H);
+  int column_y = frame_y + FRAME_H + GAP;
+  ColumnTile = Piece(0, column_y, COLUMN_W, COLUMN_H);
+  LeaderTile = Piece(COLUMN_W + GAP, column_y, LEADER_W, LEADER_H);
+}
+
+void LoadTakeoverPictures(void) {
+  if (TakeoverElementsPicture != nullptr) {
+    SDL_FreeSurface(TakeoverElementsPicture);
+    TakeoverElementsPicture = nullptr;
+  }
+  const char *path = find_file("to_elem.png", "graphics/", THEME_DIR, CRITICAL);
+  SDL_Surface *loaded = IMG_Load(path);
+  if (loaded == nullptr) {
+    DebugLog(0, "ERROR: Couldn't load image %s: %s\n", path, IMG_GetError());
+    ShutdownProgram(-1);
+  }
+  TakeoverElementsPicture = SDL_DisplayFormatAlpha(loaded);
+  if (TakeoverElementsPicture == nullptr) {
+    // no display yet to convert for: keep the loaded copy, which blits all the same
+    TakeoverElementsPicture = loaded;
+  } else {
+    SDL_FreeSurface(loaded);
+  }
+  CutPieces();
+}
+
+void ScaleTakeoverSheet(float factor) {
+  if (factor == 1.0f) return;
+  ScalePicture(&TakeoverElementsPicture, factor);
+  for (SDL_Rect &r : ColourTiles) ScaleRect(&r, factor);
+  for (SDL_Rect &r : CapsuleTiles) ScaleRect(&r, factor);
+  for (auto &row : ElementTiles) {
+    for (SDL_Rect &r : row) ScaleRect(&r, factor);
+  }
+  for (SDL_Rect &r : FrameTiles) ScaleRect(&r, factor);
+  ScaleRect(&ColumnTile, factor);
+  ScaleRect(&LeaderTile, factor);
+}
+
+void ScaleTakeoverLayout(float factor) {
+  for (int s = 0; s < TO_COLORS; s++) {
+    ScaleRect(&TakeoverDroidPos[s], factor);
+    ScaleRect(&TakeoverCircuitPos[s], factor);
+    ScaleRect(&TakeoverCapsulePos[s], factor);
+    ScaleRect(&TakeoverStockPos[s], factor);
+    ScaleRect(&TakeoverFramePos[s], factor);
+  }
+  ScaleRect(&TakeoverLeaderFramePos, factor);
+  ScaleRect(&TakeoverLeaderPos, factor);
+  ScaleRect(&TakeoverColumnPos, factor);
+}

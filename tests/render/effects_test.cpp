@@ -1,0 +1,225 @@
+#include "render/effects.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/debug_log.h"
+#include "core/frame_clock.h"
+#include "render/fonts.h"
+#include "render/layout.h"
+#include "render/text.h"
+#include "render/video.h"
+#include "support/pixel_surfaces.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+struct EffectsTest : ::testing::Test {
+  SDL_Surface *old_screen = nullptr;
+  void SetUp() override {
+    old_screen = Screen;
+    Screen = nullptr;
+  }
+  void TearDown() override {
+    SetTextPassHook(nullptr);
+    if (Screen != nullptr) SDL_FreeSurface(Screen);
+    Screen = old_screen;
+    UseVirtualClock(0, 0, 0);
+  }
+  void NewScreen(int bpp, int w, int h) {
+    if (Screen != nullptr) SDL_FreeSurface(Screen);
+    Screen = MakeSurface(bpp, w, h);
+    Fill(Screen, 255, 255, 255);
+  }
+  std::set<std::pair<int, int>> BlackPixels() {
+    std::set<std::pair<int, int>> black;
+    for (int y = 0; y < Screen->h; y++)
+      for (int x = 0; x < Screen->w; x++)
+        if (ColourAt(Screen, x, y) == 0) black.insert({x, y});
+    return black;
+  }
+};
+
+TEST_F(EffectsTest, GridBlackensThePixelsWithAnEvenSumOfCoordinates) {
+  typedef std::set<std::pair<int, int>> Pixels;
+  struct Case {
+    SDL_Rect rect;
+    Pixels black;
+  } cases[] = {
+      {{0, 0, 2, 2}, {{0, 0}, {1, 1}}},
+      {{1, 0, 3, 1}, {{2, 0}}},
+      {{3, 2, 1, 2}, {{3, 3}}},
+      {{-2, -2, 5, 5}, {{0, 0}, {1, 1}, {2, 0}, {0, 2}, {2, 2}}},  // cut to the screen
+      {{4, 3, 10, 10}, {{5, 3}, {4, 4}, {5, 5}}},
+      {{20, 20, 4, 4}, {}},
+  };
+  for (int bpp : {16, 32}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::to_string(bpp) + " bits, x " + std::to_string(c.rect.x));
+      NewScreen(bpp, 6, 6);
+      MakeGridOnScreen(&c.rect);
+      EXPECT_EQ(BlackPixels(), c.black);
+    }
+  }
+  // Without a rectangle the combat window is dimmed.
+  NewScreen(32, 700, 500);
+  MakeGridOnScreen(nullptr);
+  EXPECT_EQ(ColourAt(Screen, UserRect.x, UserRect.y), 0u);
+  EXPECT_EQ(ColourAt(Screen, UserRect.x + 1, UserRect.y), 0xFFFFFFu);
+  EXPECT_EQ(ColourAt(Screen, UserRect.x, UserRect.y - 1), 0xFFFFFFu);
+  EXPECT_EQ(ColourAt(Screen, UserRect.x + UserRect.w - 1, UserRect.y + UserRect.h - 1), 0u);
+  EXPECT_EQ(ColourAt(Screen, UserRect.x + UserRect.w, UserRect.y + UserRect.h), 0xFFFFFFu);
+}
+
+TEST_F(EffectsTest, FilterScalesColoursAndKeepsAlphaAndTransparentPixels) {
+  SDL_Surface *s = MakeAlphaSurface(3, 2);
+  struct Case {
+    Uint8 r, g, b, a;
+    float fr, fg, fb;
+    Uint8 er, eg, eb;
+  } cases[] = {
+      {200, 100, 50, 255, 0.5f, 1.0f, 0.0f, 100, 100, 0},
+      {200, 100, 51, 128, 0.4f, 0.4f, 0.4f, 80, 40, 20},   // alpha kept, products truncated
+      {10, 20, 30, 0, 0.0f, 0.0f, 0.0f, 10, 20, 30},       // wholly transparent: untouched
+      {200, 100, 50, 1, 1.0f, 0.0f, 0.0f, 200, 0, 0},      // the transfer red
+      {200, 100, 50, 255, 1.5f, 3.0f, -1.0f, 255, 255, 0},  // cut to a byte
+      {9, 9, 9, 255, 1.0f, 1.0f, 1.0f, 9, 9, 9},
+  };
+  for (const Case &c : cases) {
+    WritePixel(s, 0, 0, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    EXPECT_EQ(ApplyFilter(s, c.fr, c.fg, c.fb), 0);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(GetPixel(s, 0, 0), s->format, &r, &g, &b, &a);
+    EXPECT_EQ(std::vector<int>({r, g, b, a}), std::vector<int>({c.er, c.eg, c.eb, c.a})) << (int)c.r << "," << c.fr;
+  }
+  SDL_FreeSurface(s);
+  // A 16-bit surface with padded rows is filtered pixel by pixel too.
+  SDL_Surface *s16 = MakeSurface(16, 3, 3);
+  Fill(s16, 248, 252, 248);
+  EXPECT_EQ(ApplyFilter(s16, 1.0f, 0.0f, 0.0f), 0);
+  for (int y = 0; y < 3; y++)
+    for (int x = 0; x < 3; x++) EXPECT_EQ(ColourAt(s16, x, y), 0xFF0000u);
+  SDL_FreeSurface(s16);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ApplyFilter(nullptr, 1, 1, 1), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: ApplyFilter called with NULL pointer"),
+            std::string::npos);
+}
+
+TEST_F(EffectsTest, FlashAlternatesDarkAndBrightByAgeAndEndsAfterATenthOfASecond) {
+  struct Case {
+    float age;
+    int grey;
+  } cases[] = {{0.0f, 11},     {0.025f, 11}, {0.026f, 230}, {0.03f, 230}, {0.05f, 230}, {0.06f, 11},
+               {0.075f, 11},   {0.09f, 230}, {0.1f, 230},   {0.11f, -1},  {0.2f, -1}};
+  for (const Case &c : cases) EXPECT_EQ(FlashGrey(c.age), c.grey) << c.age;
+}
+
+// What the hook saw of the noised area after each frame.
+std::vector<std::vector<Uint32>> shown_frames;
+SDL_Rect noise_rect;
+
+void RecordFrame(void) {
+  std::vector<Uint32> pixels;
+  for (int y = noise_rect.y; y < noise_rect.y + noise_rect.h; y++)
+    for (int x = noise_rect.x; x < noise_rect.x + noise_rect.w; x++) pixels.push_back(GetPixel(Screen, x, y));
+  shown_frames.push_back(pixels);
+}
+
+TEST_F(EffectsTest, WhiteNoiseNeverShowsAFrameAgainWithinFive) {
+  for (int bpp : {16, 32}) {
+    SCOPED_TRACE(bpp);
+    NewScreen(bpp, 64, 48);
+    Fill(Screen, 0, 0, 200);
+    SDL_Rect clip = {1, 1, 5, 5};
+    SDL_SetClipRect(Screen, &clip);
+    noise_rect = {10, 8, 30, 20};
+    shown_frames.clear();
+    SetTextPassHook(RecordFrame);
+    UseVirtualClock(1, 1000, 0);
+    ShowWhiteNoise(Screen, noise_rect, 2000);
+    // One frame every 25 ms until more than 2 s have passed.
+    EXPECT_EQ(shown_frames.size(), 81u);
+    EXPECT_EQ(ClockTicks(), 1000u + 81u * 25u);
+    std::set<std::vector<Uint32>> distinct(shown_frames.begin(), shown_frames.end());
+    EXPECT_LE(distinct.size(), 8u);
+    EXPECT_GE(distinct.size(), 4u);
+    for (size_t i = 0; i < shown_frames.size(); i++)
+      for (size_t j = i + 1; j < i + 5 && j < shown_frames.size(); j++) ASSERT_NE(shown_frames[i], shown_frames[j]);
+    // About 39 in 100 pixels turn grey; the rest show what was there.
+    Uint32 blue = Rgb(Screen, 0, 0, 200);
+    std::set<Uint32> greys;
+    for (int level : {42, 85, 127, 170, 212, 255}) greys.insert(Rgb(Screen, level, level, level));
+    size_t grey_count = 0, total = 0;
+    for (const std::vector<Uint32> &frame : shown_frames) {
+      for (Uint32 p : frame) {
+        ASSERT_TRUE(p == blue || greys.count(p)) << std::hex << p;
+        grey_count += p != blue;
+        total++;
+      }
+    }
+    EXPECT_NEAR((double)grey_count / total, 0.39, 0.05);
+    // Nothing outside the area changed, and the clip rectangle is back.
+    for (int y = 0; y < 48; y++)
+      for (int x = 0; x < 64; x++)
+        if (x < 10 || x >= 40 || y < 8 || y >= 28) {
+          ASSERT_EQ(GetPixel(Screen, x, y), blue) << x << "," << y;
+        }
+    SDL_Rect after;
+    SDL_GetClipRect(Screen, &after);
+    EXPECT_EQ(std::vector<int>({after.x, after.y, after.w, after.h}), std::vector<int>({1, 1, 5, 5}));
+  }
+}
+
+TEST_F(EffectsTest, WhiteNoiseOfNoDurationShowsOneFrameAndAnAreaOffTheScreenNothing) {
+  NewScreen(32, 20, 20);
+  shown_frames.clear();
+  noise_rect = {0, 0, 20, 20};
+  SetTextPassHook(RecordFrame);
+  UseVirtualClock(1, 0, 0);
+  ShowWhiteNoise(Screen, {15, 15, 10, 10}, 0);  // partly off the screen
+  EXPECT_EQ(shown_frames.size(), 1u);
+  ShowWhiteNoise(Screen, {100, 100, 10, 10}, 50);
+  ShowWhiteNoise(Screen, {0, 0, 0, 10}, 50);
+  ShowWhiteNoise(nullptr, {0, 0, 10, 10}, 50);
+  EXPECT_EQ(shown_frames.size(), 4u);
+  for (int y = 0; y < 15; y++)
+    for (int x = 0; x < 15; x++) ASSERT_EQ(ColourAt(Screen, x, y), 0xFFFFFFu);
+}
+
+TEST_F(EffectsTest, ScreenshotsAreNumberedFromZeroInTheWorkingFolder) {
+  TempTree tree;
+  ASSERT_TRUE(tree.Enter("run"));
+  ScreenshotCount = 0;
+  for (int bpp : {16, 32}) {
+    NewScreen(bpp, 8, 4);
+    Fill(Screen, 0, 0, 255);
+    SDL_Rect dot = {3, 1, 1, 1};
+    SDL_FillRect(Screen, &dot, Rgb(Screen, 255, 0, 0));
+    SaveScreenshot();
+  }
+  for (int n : {0, 1}) {
+    SDL_Surface *shot = SDL_LoadBMP(tree.Path("run/Screenshot_" + std::to_string(n) + ".bmp").c_str());
+    ASSERT_NE(shot, nullptr) << n;
+    EXPECT_EQ(shot->w, 8);
+    // 16 bits keep the top bits of each channel.
+    EXPECT_EQ(ColourAt(shot, 3, 1) & 0xF8F8F8u, 0xF80000u);
+    EXPECT_EQ(ColourAt(shot, 2, 1) & 0xF8F8F8u, 0x0000F8u);
+    SDL_FreeSurface(shot);
+  }
+  EXPECT_FALSE(FileExists(tree.Path("run/Screenshot_2.bmp")));
+  // A screenshot that cannot be written is reported and its number is used up.
+  SDL_FreeSurface(Screen);
+  Screen = nullptr;
+  testing::internal::CaptureStderr();
+  SaveScreenshot();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not write the screenshot Screenshot_2.bmp"),
+            std::string::npos);
+  EXPECT_EQ(ScreenshotCount, 3);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "support/fixed_scene.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/frame_clock.h"
+#include "core/game_state.h"
+#include "core/settings.h"
+#include "data/ruleset.h"
+#include "droids/enemies.h"
+#include "influencer/influencer.h"
+#include "render/combat_view.h"
+#include "render/layout.h"
+#include "render/picture_scaling.h"
+#include "render/pictures.h"
+#include "render/video.h"
+#include "support/render_support.h"
+#include "weapons/bullets_blasts.h"
+#include "world/ship.h"
+
+namespace {
+
+// 13 x 9 tiles: a room in the void with a door in its top and in its right
+// wall, a console, a refresh point, a lift, an alert light and a floor grid.
+const int SCENE_COLUMNS = 13, SCENE_ROWS = 9;
+const unsigned char SCENE_MAP[SCENE_ROWS][SCENE_COLUMNS] = {
+    {33, 33, 33, 33, 33, 33, 33, 33, 33, 33, 33, 33, 33},
+    {33, 3, 10, 10, 10, 10, 18, 10, 10, 10, 10, 1, 33},
+    {33, 11, 0, 25, 0, 0, 0, 0, 38, 0, 0, 11, 33},
+    {33, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 33},
+    {33, 11, 0, 0, 0, 0, 0, 0, 0, 43, 43, 31, 33},
+    {33, 11, 0, 0, 0, 0, 0, 0, 0, 43, 43, 11, 33},
+    {33, 11, 34, 0, 0, 0, 0, 0, 0, 0, 32, 11, 33},
+    {33, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 7, 33},
+    {33, 33, 33, 33, 33, 33, 33, 33, 33, 33, 33, 33, 33}};
+
+Level scene_level;
+
+}  // namespace
+
+bool LoadGamePictures(TempTree &tree, float scale, int depth, const char *theme) {
+  SetDefaultSettings();
+  ResetLayoutRects();
+  ResetPictureScaling();
+  ResetPictureLoading();
+  ResetCombatView();
+  GameConfig.Vid_ScaleFactor = scale;
+  snprintf(GameConfig.Theme_Name, sizeof GameConfig.Theme_Name, "%s", theme);
+  tree.Link("graphics", CORVANE_SOURCE_DIR "/graphics");
+  tree.Link("map", CORVANE_SOURCE_DIR "/map");
+  if (!tree.Enter("run")) return false;
+  ScaleRect(&ScreenRect, scale);
+  if (!UseTestScreen(ScreenRect.w, ScreenRect.h, depth)) return false;
+  Init_Game_Data("corvane.ruleset");
+  return InitPictures() == 1;
+}
+
+void SetUpFixedScene(void) {
+  memset(&scene_level, 0, sizeof scene_level);
+  scene_level.number = 3;
+  scene_level.xlen = SCENE_COLUMNS;
+  scene_level.ylen = SCENE_ROWS;
+  scene_level.color = 0;
+  for (int row = 0; row < SCENE_ROWS; row++) {
+    scene_level.map[row] = (uint8_t *)calloc(SCENE_COLUMNS, 1);
+    memcpy(scene_level.map[row], SCENE_MAP[row], SCENE_COLUMNS);
+  }
+  CurLevel = &scene_level;
+
+  ResetFrameClock();  // the frame rate shown is that of the clock's first frame
+  GameConfig.Draw_Framerate = 1;
+  GameConfig.Draw_Energy = 1;
+  GameConfig.Draw_Position = 1;
+  GameConfig.Draw_DeathCount = 1;
+  GameConfig.Droid_Talk = 1;
+  GameConfig.AllMapVisible = 1;
+  ShownScore = 1234;
+  DeathCount = 17;
+
+  Me.type = 0;
+  Me.status = STATUS_MOBILE;
+  Me.pos = {6.0f, 4.0f};
+  Me.energy = Druidmap[0].max_energy;
+  Me.phase = 2;
+  Me.timer = 0;
+  Me.text = "All clear here.";
+  Me.text_time = 0;
+
+  ResetEnemyTable();
+  DroidCount = 3;
+  const struct {
+    int type;
+    Finepoint pos;
+    int status;
+    const char *text;
+  } droids[3] = {{5, {3.4f, 3.2f}, STATUS_MOBILE, "Intruder!"},
+                 {12, {9.2f, 5.4f}, STATUS_MOBILE, nullptr},
+                 {3, {4.5f, 5.6f}, STATUS_TERMINATED, nullptr}};
+  for (int i = 0; i < 3; i++) {
+    Enemy &e = AllEnemys[i];
+    e.type = droids[i].type;
+    e.deck = scene_level.number;
+    e.pos = droids[i].pos;
+    e.status = droids[i].status;
+    e.phase = (float)(i * 3);
+    e.text = droids[i].text;
+    e.text_time = droids[i].text != nullptr ? 0.5f : 100.0f;
+  }
+
+  DeleteAllBullets();
+  Bullet &bullet = AllBullets[0];
+  bullet.type = 0;
+  bullet.pos = {7.6f, 3.4f};
+  bullet.angle = -60.0f;
+  bullet.age = 0.1f;
+
+  ClearAllBlasts();
+  Blast &blast = AllBlasts[0];
+  blast.type = DROID_BLAST;
+  blast.pos = {8.6f, 2.6f};
+  blast.phase = 3.5f;
+}
+
+void DrawFixedScene(void) {
+  SDL_FillRect(Screen, nullptr, 0);
+  Assemble_Combat_Picture(0);
+  ShowBanner(nullptr, nullptr, BANNER_FORCE | BANNER_NO_FLUSH);
+}
+
+void TearDownFixedScene(void) {
+  DeleteAllBullets();
+  ClearAllBlasts();
+  ResetEnemyTable();
+  DroidCount = 0;
+  for (int row = 0; row < SCENE_ROWS; row++) {
+    free(scene_level.map[row]);
+    scene_level.map[row] = nullptr;
+  }
+  CurLevel = nullptr;
+}

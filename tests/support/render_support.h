@@ -1,0 +1,26 @@
+// Drawing in tests: the dummy display is 8 bits deep, so tests that look at
+// pixels draw into a software surface of their own depth, made the Screen.
+#ifndef CORVANE_TESTS_SUPPORT_RENDER_SUPPORT_H
+#define CORVANE_TESTS_SUPPORT_RENDER_SUPPORT_H
+
+#include <SDL.h>
+
+#include <string>
+
+// Starts SDL video on the dummy driver with a w x h display (once per process)
+// and makes Screen a fresh surface of that size and depth (16, 24 or 32; 8
+// keeps the display itself), as MakeSurface makes it.
+bool UseTestScreen(int w, int h, int depth);
+
+// Compares a drawn surface with a reference picture file. A pixel differs when
+// one of its channels is off by more than channel_tolerance; the comparison
+// fails when more than max_differing pixels differ or the sizes differ. On a
+// failure the drawn picture and a difference picture (differing pixels red on
+// the dimmed reference) are written as BMP files into the build folder, and
+// message says where. With CORVANE_UPDATE_REFERENCES set in the environment,
+// the drawn picture is written as BMP to update_path instead and the
+// comparison passes.
+bool MatchesReference(SDL_Surface *drawn, const std::string &reference, const std::string &update_path,
+                      int channel_tolerance, int max_differing, std::string *message);
+
+#endif
