@@ -14,13 +14,10 @@ static int virtual_on = 0;
 static uint32_t virtual_now = 0;
 static uint32_t virtual_step = 0;
 
-static VirtualClockListener virtual_listener = nullptr;
-
 uint32_t ClockTicks(void) {
   if (!virtual_on) return SDL_GetTicks();
   uint32_t now = virtual_now;
   virtual_now += virtual_step;
-  if (virtual_listener != nullptr) virtual_listener(virtual_now, 0);
   return now;
 }
 
@@ -30,10 +27,7 @@ void ClockDelay(uint32_t ms) {
     return;
   }
   virtual_now += ms;
-  if (virtual_listener != nullptr) virtual_listener(virtual_now, ms);
 }
-
-void SetVirtualClockListener(VirtualClockListener listener) { virtual_listener = listener; }
 
 void UseVirtualClock(int on, uint32_t start_ms, uint32_t step_per_read) {
   virtual_on = on;

@@ -15,10 +15,6 @@ void ClockDelay(uint32_t ms);
 // and by step_per_read on each ClockTicks, so busy-waiting loops end too.
 void UseVirtualClock(int on, uint32_t start_ms, uint32_t step_per_read);
 void AdvanceVirtualClock(uint32_t ms);
-// Test seam: called after every advance of the virtual clock by a read (slept
-// 0) or a sleep (slept ms), so a test can press keys while a screen waits.
-typedef void (*VirtualClockListener)(uint32_t now, uint32_t slept);
-void SetVirtualClockListener(VirtualClockListener listener);
 
 void StartFrameTiming(void);
 void FinishFrameTiming(void);

@@ -10,6 +10,7 @@
 #include "core/types.h"
 #include "influencer/influencer.h"
 #include "render/layout.h"
+#include "render/text.h"
 #include "render/video.h"
 #include "sound/sound.h"
 #include "weapons/bullets_blasts.h"
@@ -65,6 +66,7 @@ void EnterLift(void) {
   DrawShipSideView(lit_deck, row);
 
   for (;;) {
+    PassOfWaitingLoop();
     if (KeyTaken(SDLK_SPACE) || MouseLeftTaken()) break;
     if (UpPressed() && IsStop(above)) {
       if (curShip.lifts[above].x == 99) {

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-#include <vector>
-
 #include "core/shared_flags.h"
 
 namespace {
@@ -57,18 +54,6 @@ TEST_F(FrameClockTest, VirtualClockAdvancesOnDelayAndReads) {
   EXPECT_EQ(ClockTicks(), 2u);
   ClockDelay(100);
   EXPECT_EQ(ClockTicks(), 104u);
-}
-
-TEST_F(FrameClockTest, ListenerHearsEveryReadAndSleepOfTheVirtualClock) {
-  static std::vector<std::pair<uint32_t, uint32_t>> heard;
-  heard.clear();
-  SetVirtualClockListener([](uint32_t now, uint32_t slept) { heard.push_back({now, slept}); });
-  UseVirtualClock(1, 0, 2);
-  ClockTicks();
-  ClockDelay(50);
-  std::vector<std::pair<uint32_t, uint32_t>> expected = {{2, 0}, {52, 50}};
-  EXPECT_EQ(heard, expected);
-  SetVirtualClockListener(nullptr);
 }
 
 TEST_F(FrameClockTest, DoubledFrameRateHalvesTheNextDuration) {

@@ -6,6 +6,7 @@
 
 #include "core/frame_clock.h"
 #include "core/input.h"
+#include "render/text.h"
 
 namespace scripted {
 
@@ -24,9 +25,10 @@ static int started = 0;
 // A screen that never ends would spin for ever: past this the test process stops.
 enum { SCRIPT_OVERRUN_MS = 600000 };
 
-static void Feed(uint32_t now, uint32_t) {
+static void Feed(void) {
   if (feeding) return;
   feeding = 1;
+  uint32_t now = ClockTicks();
   if (!started) {
     started = 1;
     due = now + gap;
@@ -48,11 +50,11 @@ void Start(uint32_t gap_ms) {
   gap = gap_ms;
   due = 0;  // set by the first reading of the clock
   started = 0;
-  SetVirtualClockListener(Feed);
+  SetTextPassHook(Feed);
 }
 
 void Stop(void) {
-  SetVirtualClockListener(nullptr);
+  SetTextPassHook(nullptr);
   steps.clear();
   next_step = 0;
 }

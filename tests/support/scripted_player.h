@@ -1,8 +1,8 @@
 // A scripted player for the screens that wait: a list of steps, each pushing
-// real SDL events, run one after the other as the screen reads and sleeps on
-// the virtual clock. A step comes gap_ms after the one before (the first gap_ms
-// after the clock's first reading), so a screen that sleeps 1 ms per pass sees
-// every press in a pass of its own.
+// real SDL events, run one after the other from the passes of the screen's
+// waiting loop on the virtual clock. A step comes gap_ms after the one before
+// (the first gap_ms after the first pass), so a screen that sleeps 1 ms per
+// pass sees every press in a pass of its own.
 #ifndef CORVANE_TESTS_SUPPORT_SCRIPTED_PLAYER_H
 #define CORVANE_TESTS_SUPPORT_SCRIPTED_PLAYER_H
 
