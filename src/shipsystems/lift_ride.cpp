@@ -9,7 +9,9 @@
 #include "core/input.h"
 #include "core/types.h"
 #include "influencer/influencer.h"
+#include "render/combat_view.h"
 #include "render/layout.h"
+#include "render/picture_set.h"
 #include "render/text.h"
 #include "render/video.h"
 #include "sound/sound.h"
@@ -26,14 +28,33 @@ static Level *DeckByNumber(int number) {
   return nullptr;
 }
 
+// Copies a region of the lit side view over the unlit one at the picture origin.
+static void LightRegion(SDL_Rect region, int origin_x, int origin_y) {
+  SDL_Rect at = {(Sint16)(origin_x + region.x), (Sint16)(origin_y + region.y), 0, 0};
+  SDL_BlitSurface(ShipOnPicture, &region, Screen, &at);
+}
+
 void DrawShipSideView(int deck, int row) {
   SDL_ShowCursor(SDL_DISABLE);
-  SDL_FillRect(Screen, &UserRect, SDL_MapRGB(Screen->format, 0, 0, 0));
+  FillRectRGB(UserRect, 0, 0, 0);
   SDL_SetClipRect(Screen, &UserRect);
-  SDL_Flip(Screen);
+  int origin_x = UserRect.x + UserRect.w / 20;
+  int origin_y = UserRect.y + UserRect.h / 5;
+  if (ShipOffPicture != nullptr) {
+    SDL_Rect at = {(Sint16)origin_x, (Sint16)origin_y, 0, 0};
+    SDL_BlitSurface(ShipOffPicture, nullptr, Screen, &at);
+  }
+  if (ShipOnPicture != nullptr) {
+    // Only rectangles the lift file could have filled are lit.
+    if (deck >= 0 && deck < SHIP_MAX_LEVELS) {
+      int count = curShip.deck_rect_counts[deck];
+      if (count > SHIP_MAX_DECK_RECTS) count = SHIP_MAX_DECK_RECTS;
+      for (int r = 0; r < count; r++) LightRegion(curShip.deck_rects[deck][r], origin_x, origin_y);
+    }
+    if (row >= 0 && row < SHIP_MAX_LIFT_ROWS) LightRegion(curShip.lift_row_rects[row], origin_x, origin_y);
+  }
   SDL_SetClipRect(Screen, nullptr);
-  (void)deck;
-  (void)row;
+  SDL_Flip(Screen);
 }
 
 static int UpPressed(void) { return KeyTaken(SDLK_UP) || KeyTaken('w') || WheelUpTaken(); }
@@ -63,6 +84,7 @@ void EnterLift(void) {
   int row = curShip.lifts[current].lift_row;
 
   ClearScreen();
+  ShowBanner(nullptr, nullptr, BANNER_FORCE);
   DrawShipSideView(lit_deck, row);
 
   for (;;) {
@@ -114,6 +136,7 @@ void EnterLift(void) {
   PlayLeaveLiftSound();
   ChangeMusic(CurLevel->music, CurLevel->color);
   ClearScreen();
+  ShowBanner(nullptr, nullptr, BANNER_FORCE);
   Me.text = CurLevel->enter_comment;
   Me.text_time = 0;
   Me.status = STATUS_MOBILE;
