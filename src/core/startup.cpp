@@ -18,6 +18,7 @@
 #include "render/pictures.h"
 #include "render/themes.h"
 #include "render/video.h"
+#include "shipsystems/console.h"
 #include "shipsystems/lift_ride.h"
 #include "sound/sound.h"
 #include "weapons/bullets_blasts.h"
@@ -137,4 +138,5 @@ void InitProgram(int argc, char **argv) {
 
   // The rules reach the ship's screens through their hooks.
   LiftScreen = EnterLift;
+  KonsoleScreen = EnterKonsole;
 }

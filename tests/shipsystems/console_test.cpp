@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/frame_clock.h"
+#include "core/game_loop.h"
 #include "core/input.h"
+#include "core/screen_hooks.h"
 #include "core/types.h"
 #include "influencer/influencer.h"
 #include "render/fonts.h"
@@ -216,6 +218,34 @@ TEST_F(ConsoleTest, TheShipMapWaitsForAKeyAndReturnsToTheMenu) {
   scripted::Key(SDLK_ESCAPE);
   Run();
   EXPECT_EQ(Lit(), (std::vector<int>{-1, 3}));
+}
+
+// The frame loop waits while the console is open; the time spent there is no frame.
+TEST_F(ConsoleTest, AConsoleFromTheFrameLoopHoldsTheFrameClockAndLeavesTheInfluencerMobile) {
+  static int opened = 0;
+  opened = 0;
+  KonsoleScreen = [] {
+    opened++;
+    scripted::Start(20);
+    scripted::Then([] { scripted::PushKey(SDLK_e, 0); });
+    LookStep();
+    scripted::Wait(2000);
+    scripted::Key(SDLK_ESCAPE);
+    EnterKonsole();
+  };
+  decks[0]->map[2][4] = TILE_CONSOLE_LEFT;
+  StandOn(0, 4, 2);
+  Frames(2, 20);
+  SetKeyState('e', 1);
+  float timer = Me.timer;
+  for (int k = 0; k < 3; k++) RunHeadlessFrame(20);
+  KonsoleScreen = nullptr;
+  EXPECT_EQ(opened, 1);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].status, STATUS_LOGGED_IN);
+  EXPECT_EQ(Me.status, STATUS_MOBILE);
+  EXPECT_FLOAT_EQ(Me.timer - timer, 0.06f);
+  EXPECT_FLOAT_EQ(FrameDuration(), 0.02f);
 }
 
 TEST(MouseInRectTest, BothBordersBelongToTheRectangle) {
