@@ -16,6 +16,7 @@
 #include "render/video.h"
 #include "shipsystems/droid_pages.h"
 #include "ship_screen_fixture.h"
+#include "support/pushed_input.h"
 #include "support/pixel_surfaces.h"
 
 using namespace ship_screen_test;
@@ -157,7 +158,7 @@ TEST_F(ConsoleTest, EscapeAndTheRightButtonLeaveWithoutActing) {
     leave();
     Run();
     EXPECT_EQ(Me.status, STATUS_MOBILE);
-    scripted::PushMouseButton(SDL_BUTTON_RIGHT, 0);
+    PushMouseButton(SDL_BUTTON_RIGHT, 0);
   }
 }
 
@@ -227,7 +228,7 @@ TEST_F(ConsoleTest, AConsoleFromTheFrameLoopHoldsTheFrameClockAndLeavesTheInflue
   KonsoleScreen = [] {
     opened++;
     scripted::Start(20);
-    scripted::Then([] { scripted::PushKey(SDLK_e, 0); });
+    scripted::Then([] { PushKey(SDLK_e, 0); });
     LookStep();
     scripted::Wait(2000);
     scripted::Key(SDLK_ESCAPE);

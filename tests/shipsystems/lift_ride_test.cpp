@@ -11,6 +11,7 @@
 #include "core/input.h"
 #include "influencer/influencer.h"
 #include "ship_screen_fixture.h"
+#include "support/pushed_input.h"
 #include "weapons/bullets_blasts.h"
 
 using namespace ship_screen_test;
@@ -167,7 +168,7 @@ TEST_F(LiftTest, ARideFromTheFrameLoopHoldsTheFrameClock) {
   LiftScreen = [] {
     rides++;
     scripted::Start(20);
-    scripted::Then([] { scripted::PushKey(SDLK_e, 0); });
+    scripted::Then([] { PushKey(SDLK_e, 0); });
     scripted::Key(SDLK_w);
     scripted::Wait(500);
     scripted::Key(SDLK_SPACE);

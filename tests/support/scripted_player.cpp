@@ -7,6 +7,7 @@
 #include "core/frame_clock.h"
 #include "core/input.h"
 #include "render/text.h"
+#include "support/pushed_input.h"
 
 namespace scripted {
 
@@ -61,32 +62,14 @@ void Stop(void) {
 
 void Then(std::function<void(void)> action) { steps.push_back({action, 0}); }
 
-void PushKey(SDLKey key, int down) {
-  SDL_Event e = {};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.type = e.type;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = key;
-  SDL_PushEvent(&e);
-}
-
-void PushMouseButton(int button, int down) {
-  SDL_Event e = {};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.type = e.type;
-  e.button.button = (Uint8)button;
-  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  SDL_PushEvent(&e);
-}
-
 void Key(SDLKey key) {
-  Then([key] { PushKey(key, 1); });
+  Then([key] { ::PushKey(key, 1); });
 }
 
 void Keys(std::initializer_list<SDLKey> keys) {
   std::vector<SDLKey> list(keys);
   Then([list] {
-    for (SDLKey key : list) PushKey(key, 1);
+    for (SDLKey key : list) ::PushKey(key, 1);
   });
 }
 
@@ -97,9 +80,9 @@ void Stick(int direction_button) {
 
 void MouseButton(int button) {
   Then([button] {
-    PushMouseButton(button, 1);
+    ::PushMouseButton(button, 1);
     // Wheel steps are counted at the press; the release only ends a real button.
-    if (button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN) PushMouseButton(button, 0);
+    if (button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN) ::PushMouseButton(button, 0);
   });
 }
 

@@ -33,10 +33,6 @@ void Wait(uint32_t ms);                        // nothing for ms more
 // Steps not yet pushed.
 int Pending(void);
 
-// Event pushes usable outside a script.
-void PushKey(SDLKey key, int down);
-void PushMouseButton(int button, int down);
-
 }  // namespace scripted
 
 #endif
