@@ -8,11 +8,14 @@ JOBS="$(nproc)"
 sh "$ROOT/scripts/setup.sh" g++ make cmake pkg-config \
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev libmikmod-dev \
   googletest libgtest-dev clang libclang-rt-14-dev \
-  python3 python3-pil python3-numpy fonts-dejavu-core
+  python3 python3-pil python3-numpy python3-pyflakes fonts-dejavu-core clang-format
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 echo "== include graph"
-python3 "$ROOT/scripts/check_includes.py"
+/usr/bin/python3 "$ROOT/scripts/check_includes.py"
+
+echo "== python tools"
+/usr/bin/python3 -m pyflakes "$ROOT/tools" "$ROOT/scripts"
 
 echo "== unit tests"
 cmake -S "$ROOT" -B "$ROOT/build" -DCORVANE_TESTS=ON -DCORVANE_WERROR=ON >/dev/null

@@ -59,4 +59,44 @@ TEST(Simulator, MortalHunterWithUnevenFramesFightsAndFalls) {
   EXPECT_NE(out.find("mission ends in defeat"), std::string::npos);
 }
 
+TEST(Simulator, ReportsTheLastMomentOnce) {
+  std::string out;
+  RunSimulator("--minutes 1 --report-seconds 30 --seed 2", &out);
+  const std::string last = "t=   60.0s deck ";
+  size_t lines = 0;
+  for (size_t at = out.find(last); at != std::string::npos; at = out.find(last, at + 1)) lines++;
+  EXPECT_EQ(lines, 1u) << out;
+}
+
+// Each refusal names the argument at fault and runs nothing; "timeout" stops a
+// run that would never end (frames of no time) from hanging the suite.
+TEST(Simulator, RefusesBadArgumentsNamingThem) {
+  struct Case {
+    const char *arguments;
+    const char *named;
+  } cases[] = {
+      {"--frame-ms 0", "--frame-ms: \"0\""},
+      {"--frame-ms 0-0", "--frame-ms: \"0-0\""},
+      {"--frame-ms 30-10", "--frame-ms: \"30-10\""},
+      {"--frame-ms 20ms", "--frame-ms: \"20ms\""},
+      {"--frame-ms 10001", "--frame-ms: \"10001\""},
+      {"--player fly", "--player: \"fly\""},
+      {"--minutes 0", "--minutes: \"0\""},
+      {"--minutes two", "--minutes: \"two\""},
+      {"--report-seconds -5", "--report-seconds: \"-5\""},
+      {"--seed -1", "--seed: \"-1\""},
+      {"--debug x", "--debug: \"x\""},
+      {"--seed", "no value after \"--seed\""},
+      {"--fast", "unknown option \"--fast\""},
+      {"one.mission two.mission", "a second mission \"two.mission\""},
+  };
+  for (const Case &c : cases) {
+    ProgramResult r = RunProgram("cd '" + SIM_DECK + "/map' && timeout 60 '" + SIM + "' " + c.arguments);
+    EXPECT_EQ(r.status, 2) << c.arguments << "\n" << r.out << r.err;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << c.arguments << "\n" << r.err;
+    EXPECT_NE(r.err.find("Usage: corvane-sim"), std::string::npos) << c.arguments;
+    EXPECT_EQ(r.out, "") << c.arguments;
+  }
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 // the Influencer's energy. A mission that ends (victory or defeat) starts
 // again, as in the game. Data is looked up like the game's: "../map/" first,
 // then "./map/". Exits 1 when a position or an energy stops being a number.
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +34,7 @@ static const char *const USAGE =
     "Usage: corvane-sim [--minutes M] [--frame-ms N | --frame-ms MIN-MAX] [--player still|wander|hunt]\n"
     "                   [--seed S] [--invincible] [--report-seconds R] [--debug L] [MISSION]\n"
     "Plays MISSION (default Velmora.mission) headless for M simulated minutes (default 5)\n"
-    "with frames of N ms (default 20; a range draws each frame's length), the Influencer\n"
+    "with frames of N ms (1 to 10000, default 20; a range draws each frame's length), the Influencer\n"
     "scripted: still, wandering, or hunting (the default): wandering mostly towards the\n"
     "nearest droid, shooting at the nearest visible one, and taking a lift to a deck with\n"
     "droids once its own deck is clear.\n";
@@ -196,48 +198,108 @@ static void Report(float seconds) {
          totals.decks_cleared, Score, AlertLevel);
 }
 
+// Whole number in [low, high] and nothing after it.
+static bool ParseInt(const char *text, long long low, long long high, long long *out) {
+  char *end = nullptr;
+  errno = 0;
+  long long v = strtoll(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0 || v < low || v > high) return false;
+  *out = v;
+  return true;
+}
+
+// A number above zero and at most high (so neither nan nor inf), and nothing after it.
+static bool ParsePositive(const char *text, double high, float *out) {
+  char *end = nullptr;
+  double v = strtod(text, &end);
+  if (end == text || *end != '\0' || !(v > 0) || !(v <= high)) return false;
+  *out = (float)v;
+  return true;
+}
+
+// N or MIN-MAX, 1 <= MIN <= MAX <= 10000 ms: a frame of no time would never end the run.
+static bool ParseFrameMs(const char *text, int *low, int *high) {
+  char first[32];
+  const char *dash = strchr(text, '-');
+  size_t len = dash ? (size_t)(dash - text) : strlen(text);
+  if (len == 0 || len >= sizeof first) return false;
+  memcpy(first, text, len);
+  first[len] = '\0';
+  long long a = 0, b = 0;
+  if (!ParseInt(first, 1, 10000, &a)) return false;
+  b = a;
+  if (dash && !ParseInt(dash + 1, a, 10000, &b)) return false;
+  *low = (int)a;
+  *high = (int)b;
+  return true;
+}
+
+static int UsageError(const char *what, const char *arg) {
+  fprintf(stderr, "corvane-sim: %s \"%s\"\n", what, arg);
+  fputs(USAGE, stderr);
+  return 2;
+}
+
 int main(int argc, char **argv) {
   float minutes = 5;
   int frame_min = 20, frame_max = 20;
   int player = PLAYER_HUNT;
   unsigned seed = 1;
   float report_seconds = 30;
-  const char *mission = "Velmora.mission";
+  const char *mission = nullptr;
   debug_level = 0;
   for (int a = 1; a < argc; a++) {
     const char *arg = argv[a];
-    const char *value = a + 1 < argc ? argv[a + 1] : nullptr;
-    if (strcmp(arg, "--minutes") == 0 && value) {
-      minutes = (float)atof(value);
-      a++;
-    } else if (strcmp(arg, "--frame-ms") == 0 && value) {
-      if (sscanf(value, "%d-%d", &frame_min, &frame_max) < 2) frame_max = frame_min;
-      a++;
-    } else if (strcmp(arg, "--player") == 0 && value) {
-      player = strcmp(value, "still") == 0 ? PLAYER_STILL : strcmp(value, "wander") == 0 ? PLAYER_WANDER : PLAYER_HUNT;
-      a++;
-    } else if (strcmp(arg, "--seed") == 0 && value) {
-      seed = (unsigned)strtoul(value, nullptr, 10);
-      a++;
-    } else if (strcmp(arg, "--report-seconds") == 0 && value) {
-      report_seconds = (float)atof(value);
-      a++;
-    } else if (strcmp(arg, "--debug") == 0 && value) {
-      debug_level = atoi(value);
-      a++;
-    } else if (strcmp(arg, "--invincible") == 0) {
+    if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
+      fputs(USAGE, stdout);
+      return 0;
+    }
+    if (strcmp(arg, "--invincible") == 0) {
       InvincibleMode = 1;
-    } else if (arg[0] != '-') {
+      continue;
+    }
+    if (arg[0] != '-') {
+      if (mission != nullptr) return UsageError("a second mission", arg);
       mission = arg;
+      continue;
+    }
+    bool takes_value = strcmp(arg, "--minutes") == 0 || strcmp(arg, "--frame-ms") == 0 ||
+                       strcmp(arg, "--player") == 0 || strcmp(arg, "--seed") == 0 ||
+                       strcmp(arg, "--report-seconds") == 0 || strcmp(arg, "--debug") == 0;
+    if (!takes_value) return UsageError("unknown option", arg);
+    if (a + 1 >= argc) return UsageError("no value after", arg);
+    const char *value = argv[++a];
+    long long number = 0;
+    bool ok = true;
+    if (strcmp(arg, "--minutes") == 0) {
+      ok = ParsePositive(value, 100000.0, &minutes);
+    } else if (strcmp(arg, "--frame-ms") == 0) {
+      ok = ParseFrameMs(value, &frame_min, &frame_max);
+    } else if (strcmp(arg, "--player") == 0) {
+      if (strcmp(value, "still") == 0)
+        player = PLAYER_STILL;
+      else if (strcmp(value, "wander") == 0)
+        player = PLAYER_WANDER;
+      else if (strcmp(value, "hunt") == 0)
+        player = PLAYER_HUNT;
+      else
+        ok = false;
+    } else if (strcmp(arg, "--seed") == 0) {
+      ok = ParseInt(value, 0, UINT_MAX, &number);
+      seed = (unsigned)number;
+    } else if (strcmp(arg, "--report-seconds") == 0) {
+      ok = ParsePositive(value, 1e9, &report_seconds);
     } else {
-      fputs(USAGE, strcmp(arg, "--help") == 0 ? stdout : stderr);
-      return strcmp(arg, "--help") == 0 ? 0 : 2;
+      ok = ParseInt(value, 0, INT_MAX, &number);
+      debug_level = (int)number;
+    }
+    if (!ok) {
+      char what[64];
+      snprintf(what, sizeof what, "bad value for %s:", arg);
+      return UsageError(what, value);
     }
   }
-  if (frame_min < 0 || frame_max < frame_min || frame_max > 10000 || !(minutes > 0) || !(report_seconds > 0)) {
-    fputs(USAGE, stderr);
-    return 2;
-  }
+  if (mission == nullptr) mission = "Velmora.mission";
 
   srand(seed);
   sound_on = 0;
@@ -256,6 +318,7 @@ int main(int argc, char **argv) {
   StartHeadlessRun((uint32_t)frame_min);
   long elapsed_ms = 0;
   double elapsed = 0, next_report = report_seconds, end = minutes * 60.0;
+  bool reported_now = false;
   while (elapsed < end) {
     ScriptPlayer(player, (float)elapsed);
     int bullets_before = LiveBullets();
@@ -284,9 +347,10 @@ int main(int argc, char **argv) {
     if (TileAt(CurLevel, Me.pos.x, Me.pos.y) == TILE_VOID) totals.fallbacks_outside++;
     if (!CheckNumbers()) return 1;
 
-    if (elapsed >= next_report) {
+    reported_now = elapsed >= next_report;
+    if (reported_now) {
       Report((float)elapsed);
-      next_report += report_seconds;
+      while (next_report <= elapsed) next_report += report_seconds;
     }
     if (player == PLAYER_HUNT && !GameOver && RideToNextDeck()) {
       totals.lift_rides++;
@@ -303,13 +367,13 @@ int main(int argc, char **argv) {
       StartMission(mission);
     }
   }
-  Report((float)elapsed);
+  if (!reported_now) Report((float)elapsed);  // the closing report, once
   printf("Summary: %.1f simulated minutes in %ld frames; Influencer shots %ld, droid shots %ld, bullets ended %ld, "
          "droids destroyed %ld, decks cleared %ld, lift rides %ld, victories %ld, defeats %ld, lowest energy %.1f, "
          "highest alert %d, frames outside the deck %ld\n",
          elapsed / 60.0, totals.frames, totals.influencer_shots, totals.droid_shots, totals.bullets_ended,
-         totals.droids_destroyed, totals.decks_cleared, totals.lift_rides, totals.victories, totals.defeats, totals.lowest_energy,
-         totals.highest_alert, totals.fallbacks_outside);
+         totals.droids_destroyed, totals.decks_cleared, totals.lift_rides, totals.victories, totals.defeats,
+         totals.lowest_energy, totals.highest_alert, totals.fallbacks_outside);
   StopHeadlessRun();
   return 0;
 }

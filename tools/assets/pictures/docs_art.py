@@ -4,7 +4,7 @@ sheets, scaled one by one without smoothing, digits put on droid bodies at
 the theme's positions, text from the marker-row fonts)."""
 import os
 import numpy as np
-from PIL import Image, ImageDraw
+from PIL import Image
 import lib
 import mock
 import sprites
@@ -170,7 +170,6 @@ def takeover_view(gfx, theme):
     for r in range(12):
         blit(frame[4], 510, 46 + 16 * r)
     blit(frame[5], 510, 46 + 16 * 12)
-    rng = lib.rng(77)
     circuit = [[[0] * 12 for _ in range(3)] for _ in range(2)]
     for s in range(2):
         circuit[s][1][2:5] = [4, 5, 6]

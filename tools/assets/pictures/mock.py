@@ -1,5 +1,4 @@
 """A small made-up deck drawn from the tile sheet, to see tiles as players do."""
-import numpy as np
 from PIL import Image
 
 DECK = [

@@ -5,7 +5,7 @@ with an orthographic camera a little above them; their size and bearing
 grow with the class (the first digit of the type name)."""
 import numpy as np
 from PIL import Image
-from lib import hexrgb, clamp01, to_image, gaussian_blur
+from lib import hexrgb, clamp01, to_image
 
 FW, FH = 132, 180
 SS = 2                     # supersampling
@@ -325,7 +325,6 @@ def build_at(spec, s):
     main = M(spec['main'], metal=spec.get('metal', 0.35))
     second = M(spec['second'], metal=0.5, spec=0.6)
     dark = M('#23272d', metal=0.2, spec=0.3)
-    light = glow(spec['light'])
     md = Model()
     drive = spec['drive']
     # --- drive

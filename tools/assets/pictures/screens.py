@@ -61,7 +61,6 @@ def planet(col, cx, cy, r, base, atmo, light_dir=(-0.7, -0.5)):
     x, y = grid(h, w)
     dx, dy = (x - cx) / r, (y - cy) / r
     d2 = dx * dx + dy * dy
-    inside = d2 < 1
     z = np.sqrt(clamp01(1 - d2))
     lx, ly = light_dir
     lz = 0.5
@@ -209,8 +208,6 @@ def transfer_picture():
     n = noise_img(SW, SH, 60, 320)
     col += (0.04 + 0.05 * n)[..., None] * hexrgb('#3060a0')
     r = rng(321)
-    layer = np.zeros((SH, SW))
-    glowl = np.zeros((SH, SW))
     img = Image.new('L', (SW, SH), 0)
     d = ImageDraw.Draw(img)
     for k in range(70):

@@ -9,7 +9,7 @@ once the pictures are scaled), their ground the same as the number plate.
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 from lib import (grid, clamp01, smoothstep, coverage, shade, to_image, rng, hexrgb,
-                 periodic_noise, gaussian_blur, box_sd, circle_sd, bevel, over)
+                 periodic_noise, gaussian_blur, box_sd, bevel, over)
 
 FONT_DIR = '/usr/share/fonts/truetype/dejavu/'
 
@@ -240,7 +240,6 @@ def blast_picture(theme, kind, phase):
         # small spark burst of a bullet on a wall
         rad = 4 + 16 * t
         heat = clamp01(1.0 - r / rad) * (1.0 - t) * 1.6
-        r_ = rng(720 + phase)
         sparks = np.zeros_like(r)
         ang = np.arctan2(y - 32, x - 32)
         for k in range(10):

@@ -5,7 +5,7 @@ Live current is drawn as bright pulses that move 4 pixels along the trace at
 every activation step, so the four live phases loop."""
 import numpy as np
 from PIL import Image
-from lib import grid, clamp01, coverage, shade, to_image, hexrgb, box_sd, bevel, over, gaussian_blur
+from lib import grid, clamp01, coverage, shade, to_image, hexrgb, box_sd, bevel, over
 
 SHEET_W, SHEET_H = 724, 252
 

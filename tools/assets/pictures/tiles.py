@@ -304,7 +304,6 @@ def draw_door_h(deck, phase):
             sdl = box_sd(x, y, 0, 14, 5 + L, 50, 1.5)
         else:
             sdl = box_sd(x, y, 59 - L, 14, 64, 50, 1.5)
-        n = Obj()
         cov = coverage(sdl)
         o.paint(sdl, 7.0, leaf_alb, bev=2.5, base=np.zeros_like(x), spec=0.3)
         # accent band across the leaf and the lock light at its edge
@@ -338,7 +337,7 @@ def console_obj(deck):
     # sloping screen facing right
     scr = box_sd(x, y, 12, 11, 27, 53, 1.5)
     slope = (x - 12) * -0.25
-    cov = o.paint(scr, 0.5, th['metal_dark'] * 0.6, bev=0.8, relief=slope * coverage(scr))
+    o.paint(scr, 0.5, th['metal_dark'] * 0.6, bev=0.8, relief=slope * coverage(scr))
     r = rng(deck.seed + 40)
     lines = np.zeros_like(x)
     for i, yy in enumerate(range(15, 50, 4)):
@@ -478,7 +477,6 @@ def draw_fine_grid(deck):
     hole = ((x % 4) > 1.0) & ((y % 4) > 1.0)
     under = deck.accent * 0.10 * deck.glow + deck.th['metal_dark'] * 0.25
     col = np.where(hole[..., None], under[None, None, :] + 0.0 * fl, fl * 1.08)
-    edge = ((x % 4) < 1.0) | ((y % 4) < 1.0)
     return col
 
 
@@ -506,7 +504,6 @@ def draw_crate(deck, seed=0, rect=(6, 6, 58, 58)):
     o.paint(box_sd(x, y, x0, y0, x1, y1, 2), 10.0, crate_col, bev=2.5, base=z)
     inner = box_sd(x, y, x0 + 4, y0 + 4, x1 - 4, y1 - 4, 1)
     o.h -= 1.2 * coverage(inner)
-    w = min(x1 - x0, y1 - y0)
     diag = np.abs((x - x0) - (y - y0) * (x1 - x0) / (y1 - y0)) < 2.2
     o.h += 1.2 * (diag & (inner > 0))
     stripe = (np.abs(y - (y0 + y1) / 2) < 2.5) & (inner > 2) & ~diag
@@ -577,7 +574,6 @@ def draw_hatch(deck):
     o = Obj()
     x, y = o.x, o.y
     z = np.zeros_like(x)
-    r = np.hypot(x - 32, y - 32)
     ring = circle_sd(x, y, 32, 32, 24)
     ang = np.arctan2(y - 32, x - 32)
     hazard = (np.floor(ang / (np.pi / 8)) % 2 == 0)
@@ -611,7 +607,6 @@ def draw_tank(deck):
 
 
 def draw_crate_stack(deck):
-    o = None
     out = deck.floor()
     for i, rect in enumerate([(5, 5, 31, 31), (33, 7, 59, 31), (7, 33, 31, 59), (33, 33, 57, 57)]):
         c = draw_crate(deck, i, rect)

@@ -21,6 +21,7 @@ import math
 import numpy as np
 
 import modfile
+import puremath as pm
 import synth as s
 
 NOTE_INDEX = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
@@ -98,7 +99,7 @@ class Instrument:
             elif wave == "saw":
                 a = 1.0 / h
             elif wave == "pulse":
-                a = abs(math.sin(math.pi * h * self.number("width", 0.25))) / h
+                a = abs(float(pm.sin(math.pi * h * self.number("width", 0.25)))) / h
             elif wave == "organ":
                 a = {1: 1.0, 2: 0.7, 3: 0.45, 4: 0.4, 6: 0.25, 8: 0.2}.get(h, 0.0)
             elif wave == "reed":
@@ -107,7 +108,7 @@ class Instrument:
                 a = {1: 1.0, 3: 0.5, 5: 0.3, 7: 0.1}.get(h, 0.0)
             else:
                 raise ValueError("instrument %s: unknown wave %s" % (self.name, wave))
-            amps[h] = a * bright ** (h - 1)
+            amps[h] = a * float(pm.pow(bright, h - 1))
         return amps
 
     def _tone(self):
@@ -120,7 +121,8 @@ class Instrument:
         if chorus:
             top = int(top * cycles / (cycles + 1))
         amps = self._harmonics(top)
-        spectrum = np.zeros(loop // 2 + 1, dtype=np.complex128)
+        real = np.zeros(loop // 2 + 1)
+        imag = np.zeros(loop // 2 + 1)
         # A fixed phase per harmonic keeps the wave's shape the same each build.
         voices = [(cycles, 1.0)]
         if chorus >= 1:
@@ -130,8 +132,9 @@ class Instrument:
         for v, (c, gain) in enumerate(voices):
             for h in range(1, top + 1):
                 phase = 0.37 * h * (v + 1)
-                spectrum[h * c] += gain * amps[h] * np.exp(1j * phase)
-        cycle_wave = np.fft.irfft(spectrum, loop)
+                real[h * c] += gain * amps[h] * float(pm.cos(phase))
+                imag[h * c] += gain * amps[h] * float(pm.sin(phase))
+        cycle_wave = s.from_spectrum(real, imag, loop)
         attack = self.number("attack", 0.005)
         decay = self.number("decay", 0.1)
         sustain = self.number("sustain", 0.8)
@@ -160,7 +163,7 @@ class Instrument:
             if amps[h] == 0.0:
                 continue
             tau = decay / (1.0 + damp * (h - 1))
-            out += amps[h] * np.sin(2 * math.pi * h * f * t + 0.37 * h) * np.exp(-t / tau)
+            out += amps[h] * pm.sin(2 * math.pi * h * f * t + 0.37 * h) * pm.exp(-t / tau)
         attack = int(0.002 * rate) + 1
         out[:attack] *= np.linspace(0.0, 1.0, attack)
         return s.fade(out, rate, 0.0, 0.05)
@@ -177,7 +180,7 @@ class Instrument:
                                  (4.07, 0.35 * hard, 0.25), (5.4, 0.2 * hard, 0.15)):
             if ratio * f >= rate / 2:
                 continue
-            out += amp * np.sin(2 * math.pi * ratio * f * t) * np.exp(-t / (decay * life))
+            out += amp * pm.sin(2 * math.pi * ratio * f * t) * pm.exp(-t / (decay * life))
         attack = int(0.002 * rate) + 1
         out[:attack] *= np.linspace(0.0, 1.0, attack)
         return s.fade(out, rate, 0.0, 0.05)
@@ -193,49 +196,49 @@ class Instrument:
         n = len(t)
         if r == "kick":
             tone = self.number("tone", 50.0)
-            f = tone + tone * 2.5 * np.exp(-t / 0.025)
-            out = s.sine(s.phase_of(f, rate)) * np.exp(-t / decay)
-            out += s.lowpass(s.noise(rng, n), rate, 3000.0) * np.exp(-t / 0.004) * 0.5
+            f = tone + tone * 2.5 * pm.exp(-t / 0.025)
+            out = s.sine(s.phase_of(f, rate)) * pm.exp(-t / decay)
+            out += s.lowpass(s.noise(rng, n), rate, 3000.0) * pm.exp(-t / 0.004) * 0.5
         elif r == "snare":
             tone = self.number("tone", 190.0)
-            body = s.sine(s.phase_of(tone * (1.0 + 0.3 * np.exp(-t / 0.01)), rate)) * np.exp(-t / 0.05)
-            rattle = s.bandpass(s.noise(rng, n), rate, 4000.0, 0.7) * np.exp(-t / decay)
+            body = s.sine(s.phase_of(tone * (1.0 + 0.3 * pm.exp(-t / 0.01)), rate)) * pm.exp(-t / 0.05)
+            rattle = s.bandpass(s.noise(rng, n), rate, 4000.0, 0.7) * pm.exp(-t / decay)
             out = 0.6 * body + rattle
         elif r in ("hat", "openhat"):
             metal = np.zeros(n)
             for ratio in (1.0, 1.342, 1.729, 2.163, 2.51, 3.04):
                 metal += s.square(s.phase_of(np.full(n, 420.0 * ratio), rate), 0.5)
-            out = s.highpass(metal * 0.3 + s.noise(rng, n), rate, 6500.0) * np.exp(-t / decay)
+            out = s.highpass(metal * 0.3 + s.noise(rng, n), rate, 6500.0) * pm.exp(-t / decay)
         elif r == "clap":
             env = np.zeros(n)
             for start in (0.0, 0.011, 0.022):
-                env = np.maximum(env, np.where(t >= start, np.exp(-(t - start) / 0.006), 0.0))
-            env = np.maximum(env, np.where(t >= 0.03, np.exp(-(t - 0.03) / decay), 0.0) * 0.7)
+                env = np.maximum(env, np.where(t >= start, pm.exp(-(t - start) / 0.006), 0.0))
+            env = np.maximum(env, np.where(t >= 0.03, pm.exp(-(t - 0.03) / decay), 0.0) * 0.7)
             out = s.bandpass(s.noise(rng, n), rate, 1400.0, 1.2) * env
         elif r == "tom":
             tone = self.number("tone", 110.0)
-            f = tone * (1.0 + 0.6 * np.exp(-t / 0.04))
-            out = s.sine(s.phase_of(f, rate)) * np.exp(-t / decay)
-            out += s.lowpass(s.noise(rng, n), rate, 2000.0) * np.exp(-t / 0.01) * 0.3
+            f = tone * (1.0 + 0.6 * pm.exp(-t / 0.04))
+            out = s.sine(s.phase_of(f, rate)) * pm.exp(-t / decay)
+            out += s.lowpass(s.noise(rng, n), rate, 2000.0) * pm.exp(-t / 0.01) * 0.3
         elif r == "clank":
             # A hammer on a bulkhead: inharmonic ringing partials and a knock.
             tone = self.number("tone", 330.0)
             out = np.zeros(n)
             for ratio, amp in ((1.0, 1.0), (1.59, 0.8), (2.13, 0.6), (2.92, 0.5), (4.1, 0.3)):
-                out += amp * s.sine(s.phase_of(np.full(n, tone * ratio), rate)) * np.exp(-t / (decay / ratio ** 0.5))
-            out += s.bandpass(s.noise(rng, n), rate, 2500.0, 1.0) * np.exp(-t / 0.008) * 1.5
+                out += amp * s.sine(s.phase_of(np.full(n, tone * ratio), rate)) * pm.exp(-t / (decay / math.sqrt(ratio)))
+            out += s.bandpass(s.noise(rng, n), rate, 2500.0, 1.0) * pm.exp(-t / 0.008) * 1.5
         elif r == "shaker":
-            env = np.minimum(1.0, t / 0.01) * np.exp(-t / decay)
+            env = np.minimum(1.0, t / 0.01) * pm.exp(-t / decay)
             out = s.highpass(s.noise(rng, n), rate, 5000.0) * env
         elif r == "rim":
             tone = self.number("tone", 800.0)
-            out = s.sine(s.phase_of(np.full(n, tone), rate)) * np.exp(-t / decay)
-            out += s.bandpass(s.noise(rng, n), rate, 3000.0, 2.0) * np.exp(-t / 0.004)
+            out = s.sine(s.phase_of(np.full(n, tone), rate)) * pm.exp(-t / decay)
+            out += s.bandpass(s.noise(rng, n), rate, 3000.0, 2.0) * pm.exp(-t / 0.004)
         elif r == "crash":
-            out = s.highpass(s.noise(rng, n), rate, 3000.0) * np.exp(-t / decay)
-            out += s.bandpass(s.noise(rng, n), rate, 6000.0, 1.0) * np.exp(-t / (decay * 0.3)) * 0.5
+            out = s.highpass(s.noise(rng, n), rate, 3000.0) * pm.exp(-t / decay)
+            out += s.bandpass(s.noise(rng, n), rate, 6000.0, 1.0) * pm.exp(-t / (decay * 0.3)) * 0.5
         else:  # noise: a soft filtered wash, for wind and air
             tone = self.number("tone", 1200.0)
-            env = np.minimum(1.0, t / (length * 0.3)) * np.exp(-t / decay)
+            env = np.minimum(1.0, t / (length * 0.3)) * pm.exp(-t / decay)
             out = s.bandpass(s.noise(rng, n), rate, tone, 0.8) * env
         return s.fade(out, rate, 0.0005, 0.01)

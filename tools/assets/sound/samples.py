@@ -8,6 +8,7 @@ import wave
 
 import numpy as np
 
+import puremath as pm
 import synth as s
 
 RATE = 22050
@@ -27,19 +28,19 @@ def explosion(rng, seconds, body_hz, crack, rumble_hz):
     t = t_(seconds)
     n = len(t)
     rumble = s.noise(rng, n)
-    cutoff = 200.0 + 3800.0 * np.exp(-t / (seconds * 0.12))
+    cutoff = 200.0 + 3800.0 * pm.exp(-t / (seconds * 0.12))
     rumble = s.lowpass(rumble, RATE, cutoff) * s.exp_decay(t, seconds * 0.3)
-    thump_f = body_hz * (0.35 + 0.65 * np.exp(-t / 0.08))
+    thump_f = body_hz * (0.35 + 0.65 * pm.exp(-t / 0.08))
     thump = s.sine(ph(thump_f)) * s.exp_decay(t, 0.25)
     sub = s.sine(ph(np.full(n, rumble_hz))) * s.exp_decay(t, seconds * 0.25)
     hiss = s.highpass(s.noise(rng, n), RATE, 3000.0) * s.exp_decay(t, crack)
     # Pops scattered through the tail: debris and burning parts.
     pops = np.zeros(n)
     for _ in range(int(seconds * 14)):
-        at = int(rng.uniform(0.05, 0.8) * n)
-        length = int(rng.uniform(0.004, 0.02) * RATE)
-        burst = s.noise(rng, length) * np.exp(-np.arange(length) / (length / 4.0))
-        pops = s.mix(pops, s.place(n, burst * rng.uniform(0.1, 0.4), at))[:n]
+        at = int(s.uniform(rng, 0.05, 0.8) * n)
+        length = int(s.uniform(rng, 0.004, 0.02) * RATE)
+        burst = s.noise(rng, length) * pm.exp(-np.arange(length) / (length / 4.0))
+        pops = s.mix(pops, s.place(n, burst * s.uniform(rng, 0.1, 0.4), at))[:n]
     pops *= s.exp_decay(t, seconds * 0.35)
     out = 0.9 * rumble + 0.8 * thump + 0.35 * sub + 0.5 * hiss + 0.6 * pops
     return s.fade(out, RATE, 0.001, 0.05)
@@ -62,10 +63,10 @@ def collision_sound(rng):
     # Two droid hulls bump: a dull thud with a short metallic ring.
     t = t_(0.35)
     n = len(t)
-    thud = s.sine(ph(90.0 * (0.6 + 0.4 * np.exp(-t / 0.03)))) * s.exp_decay(t, 0.06)
+    thud = s.sine(ph(90.0 * (0.6 + 0.4 * pm.exp(-t / 0.03)))) * s.exp_decay(t, 0.06)
     ring = np.zeros(n)
     for ratio, amp in ((1.0, 0.5), (2.37, 0.35), (3.91, 0.25), (5.6, 0.12)):
-        ring += amp * s.sine(ph(np.full(n, 410.0 * ratio))) * s.exp_decay(t, 0.07 / ratio ** 0.3)
+        ring += amp * s.sine(ph(np.full(n, 410.0 * ratio))) * s.exp_decay(t, 0.07 / float(pm.pow(ratio, 0.3)))
     knock = s.lowpass(s.noise(rng, n), RATE, 1500.0) * s.exp_decay(t, 0.012)
     return s.fade(thud + 0.5 * ring + 0.8 * knock, RATE, 0.0005, 0.03)
 
@@ -75,7 +76,7 @@ def got_into_blast(rng):
     t = t_(0.6)
     n = len(t)
     sizzle = s.bandpass(s.noise(rng, n), RATE, 5000.0, 1.5)
-    crackle = np.where(rng.uniform(0, 1, n) > 0.985, rng.uniform(-1, 1, n), 0.0)
+    crackle = np.where(s.uniform(rng, 0.0, 1.0, n) > 0.985, s.uniform(rng, -1.0, 1.0, n), 0.0)
     crackle = s.lowpass(crackle, RATE, 6000.0) * 4.0
     burn = s.lowpass(s.noise(rng, n), RATE, 400.0) * 1.5
     env = s.adsr(n, RATE, 0.02, 0.1, 0.7, 0.25)
@@ -86,11 +87,11 @@ def lift_hum(rng):
     # The lift travels one deck: a motor hum that swells and glides in pitch.
     t = t_(0.9)
     n = len(t)
-    glide = 70.0 + 18.0 * np.sin(math.pi * t / 0.9)
+    glide = 70.0 + 18.0 * pm.sin(math.pi * t / 0.9)
     hum = s.saw(ph(glide)) * 0.5 + s.square(ph(glide * 2.0), 0.3) * 0.2 + s.sine(ph(glide * 0.5)) * 0.5
     hum = s.lowpass(hum, RATE, 900.0)
-    air = s.bandpass(s.noise(rng, n), RATE, 700.0 + 500.0 * np.sin(math.pi * t / 0.9), 1.2) * 0.4
-    env = np.sin(math.pi * t / 0.9) ** 0.6
+    air = s.bandpass(s.noise(rng, n), RATE, 700.0 + 500.0 * pm.sin(math.pi * t / 0.9), 1.2) * 0.4
+    env = pm.pow(pm.sin(math.pi * t / 0.9), 0.6)
     return s.fade((hum + air) * env, RATE)
 
 
@@ -98,9 +99,9 @@ def refresh_sound(rng):
     # Energy flowing back in: a rising, shimmering chime.
     t = t_(0.5)
     n = len(t)
-    f = 600.0 * 2.0 ** (t / 0.5 * 1.5)
+    f = 600.0 * pm.pow(2.0, t / 0.5 * 1.5)
     tone = s.sine(ph(f)) + 0.4 * s.sine(ph(f * 2.01)) + 0.2 * s.sine(ph(f * 3.0))
-    shimmer = 0.6 + 0.4 * np.sin(2 * math.pi * 28.0 * t)
+    shimmer = 0.6 + 0.4 * pm.sin(2 * math.pi * 28.0 * t)
     fizz = s.highpass(s.noise(rng, n), RATE, 6000.0) * 0.1
     env = s.adsr(n, RATE, 0.03, 0.1, 0.8, 0.15)
     return s.fade((tone * shimmer + fizz) * env, RATE)
@@ -133,7 +134,7 @@ def enter_lift(rng):
     n = len(out)
     t = np.arange(n) / RATE
     thunk_t = t_(0.12)
-    thunk = s.sine(ph(120.0 * (0.6 + 0.4 * np.exp(-thunk_t / 0.02)))) * s.exp_decay(thunk_t, 0.04)
+    thunk = s.sine(ph(120.0 * (0.6 + 0.4 * pm.exp(-thunk_t / 0.02)))) * s.exp_decay(thunk_t, 0.04)
     del t
     return s.mix(out, s.place(n, thunk * 0.8, n - len(thunk) - 200))
 
@@ -158,7 +159,7 @@ def got_hit(rng):
     # A bullet strikes a hull: a crunchy zap.
     t = t_(0.2)
     n = len(t)
-    f = 900.0 * np.exp(-t / 0.05) + 120.0
+    f = 900.0 * pm.exp(-t / 0.05) + 120.0
     zap = s.square(ph(f), 0.4) * s.exp_decay(t, 0.05)
     crunch = s.bandpass(s.noise(rng, n), RATE, 1800.0, 1.0) * s.exp_decay(t, 0.04)
     return s.fade(0.6 * zap + crunch, RATE, 0.0005)
@@ -170,7 +171,7 @@ def set_capsule(rng):
     t = t_(0.15)
     n = len(t)
     click = np.zeros(n)
-    click[:40] = np.hanning(80)[40:] * np.sign(np.sin(np.arange(40) * 1.7))
+    click[:40] = s.hanning(80)[40:] * np.sign(pm.sin(np.arange(40) * 1.7))
     blip = s.square(ph(np.where(t < 0.04, 1320.0, 1760.0)), 0.25) * s.exp_decay(t, 0.05)
     blip = s.lowpass(blip, RATE, 5000.0)
     return s.fade(0.6 * click + 0.5 * blip, RATE, 0.0003)
@@ -233,7 +234,7 @@ def shot(rng, seconds, f_start, f_end, curve, wave, noise_amount, noise_hz, body
     """A weapon: a pitch sweep from f_start to f_end with a burst of noise."""
     t = t_(seconds)
     n = len(t)
-    f = f_end + (f_start - f_end) * np.exp(-t / curve)
+    f = f_end + (f_start - f_end) * pm.exp(-t / curve)
     p = ph(f)
     if wave == "square":
         tone = s.square(p, 0.5)
@@ -263,8 +264,8 @@ def fire_military(rng):
     # Bullet type 2: a gun crack with a body, mostly noise.
     t = t_(0.32)
     n = len(t)
-    crack = s.lowpass(s.noise(rng, n), RATE, 9000.0 * np.exp(-t / 0.03) + 600.0) * s.exp_decay(t, 0.06)
-    body = s.sine(ph(160.0 * (0.5 + 0.5 * np.exp(-t / 0.02)))) * s.exp_decay(t, 0.05)
+    crack = s.lowpass(s.noise(rng, n), RATE, 9000.0 * pm.exp(-t / 0.03) + 600.0) * s.exp_decay(t, 0.06)
+    body = s.sine(ph(160.0 * (0.5 + 0.5 * pm.exp(-t / 0.02)))) * s.exp_decay(t, 0.05)
     tail = s.lowpass(s.noise(rng, n), RATE, 800.0) * s.exp_decay(t, 0.12) * 0.6
     return s.fade(crack + 0.8 * body + tail, RATE, 0.0003, 0.03)
 
@@ -273,7 +274,7 @@ def fire_flash(rng):
     # Bullet type 3, the flash: a bright hissing burst that washes over everything.
     t = t_(0.5)
     n = len(t)
-    wash = s.highpass(s.noise(rng, n), RATE, 2500.0 + 4000.0 * np.exp(-t / 0.15))
+    wash = s.highpass(s.noise(rng, n), RATE, 2500.0 + 4000.0 * pm.exp(-t / 0.15))
     env = s.adsr(n, RATE, 0.005, 0.1, 0.5, 0.3)
     ping = s.sine(ph(3000.0 - 2200.0 * t / 0.5)) * s.exp_decay(t, 0.2) * 0.5
     return s.fade(wash * env + ping, RATE, 0.001, 0.05)
@@ -283,10 +284,10 @@ def fire_exterminator(rng):
     # Bullet type 4: the heaviest gun, a deep rumbling blaster.
     t = t_(0.45)
     n = len(t)
-    f = 60.0 + 300.0 * np.exp(-t / 0.06)
+    f = 60.0 + 300.0 * pm.exp(-t / 0.06)
     body = s.saw(ph(f)) * 0.6 + s.square(ph(f * 0.5), 0.5) * 0.4
     body = s.lowpass(body, RATE, 1200.0) * s.exp_decay(t, 0.15)
-    blast = s.lowpass(s.noise(rng, n), RATE, 2000.0 * np.exp(-t / 0.1) + 200.0) * s.exp_decay(t, 0.12)
+    blast = s.lowpass(s.noise(rng, n), RATE, 2000.0 * pm.exp(-t / 0.1) + 200.0) * s.exp_decay(t, 0.12)
     return s.fade(body + blast, RATE, 0.0005, 0.04)
 
 
@@ -294,9 +295,9 @@ def fire_laser_rifle(rng):
     # Bullet type 5: a laser, a pure falling FM tone with a ringing edge.
     t = t_(0.35)
     n = len(t)
-    f = 500.0 + 2500.0 * np.exp(-t / 0.07)
+    f = 500.0 + 2500.0 * pm.exp(-t / 0.07)
     mod = s.sine(ph(f * 1.5)) * 2.0 * s.exp_decay(t, 0.1)
-    tone = np.sin(2 * math.pi * ph(f) + mod)
+    tone = pm.sin(2 * math.pi * ph(f) + mod)
     edge = s.highpass(s.noise(rng, n), RATE, 8000.0) * s.exp_decay(t, 0.01) * 0.4
     return s.fade(tone * s.exp_decay(t, 0.12) + edge, RATE, 0.0005, 0.03)
 
@@ -305,7 +306,7 @@ def cry_sound(rng):
     # Energy low: a wavering electronic wail that falls at its end.
     t = t_(0.8)
     n = len(t)
-    f = 700.0 + 120.0 * np.sin(2 * math.pi * 7.0 * t) - 250.0 * (t / 0.8) ** 2
+    f = 700.0 + 120.0 * pm.sin(2 * math.pi * 7.0 * t) - 250.0 * (t / 0.8) ** 2
     tone = s.triangle(ph(f)) * 0.7 + s.square(ph(f * 1.005), 0.3) * 0.2
     tone = s.lowpass(tone, RATE, 3000.0)
     breath = s.bandpass(s.noise(rng, n), RATE, 1500.0, 1.0) * 0.1
@@ -316,11 +317,11 @@ def transfer_sound(rng):
     # Transfer mode: a warbling electric charge between two close tones.
     t = t_(1.0)
     n = len(t)
-    f = 220.0 + 30.0 * np.sign(np.sin(2 * math.pi * 12.0 * t))
+    f = 220.0 + 30.0 * np.sign(pm.sin(2 * math.pi * 12.0 * t))
     f = s.lowpass(f, RATE, 60.0)
     tone = s.saw(ph(f)) * 0.5 + s.saw(ph(f * 1.503)) * 0.3
-    tone = s.lowpass(tone, RATE, 1800.0 + 800.0 * np.sin(2 * math.pi * 3.0 * t))
-    zap = s.highpass(s.noise(rng, n), RATE, 5000.0) * (0.5 + 0.5 * np.sin(2 * math.pi * 12.0 * t)) * 0.15
+    tone = s.lowpass(tone, RATE, 1800.0 + 800.0 * pm.sin(2 * math.pi * 3.0 * t))
+    zap = s.highpass(s.noise(rng, n), RATE, 5000.0) * (0.5 + 0.5 * pm.sin(2 * math.pi * 12.0 * t)) * 0.15
     return s.fade((tone + zap) * s.adsr(n, RATE, 0.05, 0.1, 0.9, 0.2), RATE)
 
 
@@ -357,7 +358,7 @@ def alert_sound(rng):
     f = s.lowpass(f, RATE, 200.0)
     horn = s.square(ph(f), 0.45) * 0.5 + s.saw(ph(f * 1.01)) * 0.4
     horn = s.lowpass(horn, RATE, 2600.0)
-    horn *= 0.75 + 0.25 * np.sin(2 * math.pi * 5.0 * t)
+    horn *= 0.75 + 0.25 * pm.sin(2 * math.pi * 5.0 * t)
     grit = s.bandpass(s.noise(rng, n), RATE, 1200.0, 2.0) * 0.05
     return s.fade((horn + grit) * s.adsr(n, RATE, 0.01, 0.0, 1.0, 0.1), RATE)
 

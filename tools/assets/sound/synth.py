@@ -1,10 +1,13 @@
 """Building blocks of the sound generators: oscillators, noise, envelopes and
 filters on numpy arrays of floats in -1..1. Every random source takes an
-explicit generator so a build makes the same bytes every time."""
+explicit generator and every sine, exponential and power comes from puremath,
+so a build makes the same bytes every time and on every processor."""
 
 import math
 
 import numpy as np
+
+import puremath as pm
 
 
 def times(seconds, rate):
@@ -19,7 +22,7 @@ def phase_of(freq, rate):
 
 
 def sine(phase):
-    return np.sin(2.0 * math.pi * phase)
+    return pm.sin(2.0 * math.pi * phase)
 
 
 def square(phase, width=0.5):
@@ -35,14 +38,22 @@ def triangle(phase):
     return 4.0 * np.abs(p - 0.5) - 1.0
 
 
+def uniform(rng, low, high, n=None):
+    """Uniform in low..high: the same draws as the generator's uniform, scaled here
+    because compiled code may fuse low + (high - low) * u into one multiply-add,
+    which rounds differently from a multiply and an add."""
+    u = rng.random(n)
+    return low + (high - low) * u
+
+
 def noise(rng, n):
     """White noise, flat spectrum, uniform in -1..1."""
-    return rng.uniform(-1.0, 1.0, n)
+    return uniform(rng, -1.0, 1.0, n)
 
 
 def exp_decay(t, seconds):
     """Falls to 1/e after the given time."""
-    return np.exp(-t / seconds)
+    return pm.exp(-t / seconds)
 
 
 def adsr(n, rate, attack, decay, sustain, release):
@@ -58,6 +69,14 @@ def adsr(n, rate, attack, decay, sustain, release):
     if r > 0:
         env[n - r:] *= np.linspace(1.0, 0.0, r)
     return env
+
+
+def hanning(m):
+    """The raised-cosine window of m points, 0 at both ends and 1 in the middle."""
+    if m < 2:
+        return np.ones(max(m, 0))
+    n = np.arange(1 - m, m, 2)
+    return 0.5 + 0.5 * pm.cos(math.pi * n / (m - 1))
 
 
 def fade(signal, rate, fade_in=0.002, fade_out=0.01):
@@ -88,7 +107,7 @@ def _svf(signal, rate, cutoff, q, mode):
     # so a sweeping cutoff cannot blow up.
     n = len(signal)
     cut = np.broadcast_to(np.asarray(cutoff, dtype=np.float64), (n,))
-    g = np.tan(math.pi * np.clip(cut, 10.0, rate * 0.45) / rate)
+    g = pm.tan(math.pi * np.clip(cut, 10.0, rate * 0.45) / rate)
     k = 1.0 / q
     a1 = 1.0 / (1.0 + g * (g + k))
     a2 = g * a1
@@ -111,6 +130,22 @@ def _svf(signal, rate, cutoff, q, mode):
         else:
             out[i] = x[i] - k * v1 - v2
     return np.array(out)
+
+
+def from_spectrum(real, imag, n):
+    """One period of n samples from its spectrum (bins 0 to n/2, as a real inverse
+    Fourier transform takes them), summed bin by bin in a fixed order."""
+    m = np.arange(n)
+    angle = 2.0 * math.pi * m / n
+    cos_table, sin_table = pm.cos(angle), pm.sin(angle)
+    out = np.zeros(n)
+    for k in range(len(real)):
+        if real[k] == 0.0 and imag[k] == 0.0:
+            continue
+        weight = 1.0 if k == 0 or 2 * k == n else 2.0
+        turn = (k * m) % n
+        out += weight * (real[k] * cos_table[turn] - imag[k] * sin_table[turn])
+    return out / n
 
 
 def normalise(signal, peak):
@@ -139,4 +174,4 @@ def place(total, part, start):
 
 
 def note_freq(semitones_from_a4):
-    return 440.0 * 2.0 ** (semitones_from_a4 / 12.0)
+    return 440.0 * float(pm.pow(2.0, semitones_from_a4 / 12.0))
