@@ -207,14 +207,8 @@ void PutBullet(int index) {
   DebugLog(2, "\nvoid PutBullet(int BulletNummer): real function call confirmed.\n");
   if (b.type == FLASH) {
     // No picture: the whole window flashes while the flash is young.
-    if (b.age <= 0.025f)
-      FillRectRGB(UserRect, 11, 11, 11);
-    else if (b.age <= 0.05f)
-      FillRectRGB(UserRect, 230, 230, 230);
-    else if (b.age <= 0.075f)
-      FillRectRGB(UserRect, 11, 11, 11);
-    else if (b.age <= 0.1f)
-      FillRectRGB(UserRect, 230, 230, 230);
+    int grey = FlashGrey(b.age);
+    if (grey >= 0) FillRectRGB(UserRect, (Uint8)grey, (Uint8)grey, (Uint8)grey);
     return;
   }
   if (!IsValidBulletType(b.type)) return;
