@@ -19,6 +19,7 @@
 #include "render/picture_set.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "ui/mission_screens.h"
 #include "weapons/bullets_blasts.h"
 #include "world/map_queries.h"
 #include "world/ship.h"
@@ -113,6 +114,9 @@ void DarkenClearedDeck(void) {
   }
 }
 
+// Full frames show the victory; headless runs only end the mission.
+static int frame_mode = FRAME_HEADLESS;
+
 void DetectMissionVictory(void) {
   // A frame that has begun the defeat is not won as well.
   if (GameOver || Me.status == STATUS_TERMINATED) return;
@@ -121,7 +125,7 @@ void DetectMissionVictory(void) {
     if (IsLiveStatus(AllEnemys[i].status)) return;
   // A ship without any droid is won at once.
   Score += MISSION_BONUS;
-  // The victory screens (end-title song and text) come here once they exist.
+  if (frame_mode == FRAME_FULL) PlayVictorySequence();
   GameOver = 1;
 }
 
@@ -132,6 +136,7 @@ static void Step(const char *name) {
 }
 
 void RunFrameSteps(int mode) {
+  frame_mode = mode;
   Step("AdvanceFrameCounters");
   AdvanceFrameCounters();
   if (mode == FRAME_FULL) {
@@ -188,14 +193,7 @@ void RunMissionLoop(void) {
   for (;;) {
     InitNewMission("Velmora.mission");
     ScaleShipRects(GameConfig.Vid_ScaleFactor);
-    // A press left over from before the mission does not count.
-    if (!KeyTaken(SDLK_SPACE)) MouseLeftTaken();
-    ClearScreen();
-    ShowBanner(nullptr, nullptr, BANNER_FORCE | BANNER_NO_FLUSH);
-    SDL_Flip(Screen);
-    GameOver = 0;
-    SDL_SetCursor(CrosshairCursor);
-    SDL_ShowCursor(SDL_ENABLE);
+    RunMissionIntro();
     while (!GameOver) RunFrame();
   }
 }

@@ -24,6 +24,7 @@
 #include "weapons/bullets_blasts.h"
 #include "world/ship.h"
 #include "ui/highscores.h"
+#include "ui/mission_screens.h"
 
 const char *const VersionText = "Corvane " CORVANE_VERSION;
 
@@ -135,6 +136,7 @@ void InitProgram(int argc, char **argv) {
     DebugLog(1, "\n Error in InitPictures reported back...\n");
     ShutdownProgram(-1);
   }
+  InstallMissionScreens();
 
   // The rules reach the ship's screens through their hooks.
   LiftScreen = EnterLift;

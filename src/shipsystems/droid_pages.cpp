@@ -1,8 +1,22 @@
 #include "shipsystems/droid_pages.h"
 
+#include <SDL_image.h>
+
+#include <cstdint>
 #include <cstdio>
 
+#include "core/debug_log.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
 #include "data/ruleset.h"
+#include "influencer/influencer.h"
+#include "render/combat_view.h"
+#include "render/fonts.h"
+#include "render/layout.h"
+#include "render/picture_set.h"
+#include "render/rescale.h"
+#include "render/text.h"
+#include "render/video.h"
 
 const char *const ClassTitleNames[CLASS_TITLE_COUNT] = {
     "Influence device", "Disposal robot", "Servant robot", "Messenger robot", "Maintenance robot",
@@ -75,4 +89,183 @@ int ComposeDroidInfoPage(int type, int page, char *title, size_t title_size, cha
       snprintf(body, body_size, "%s", "ERROR: Page not implemented!! \nPlease report bug!");
       return 0;
   }
+}
+
+// Drawing the pages and the portrait.
+
+SDL_Rect DroidPageArrowRect(int which) {
+  int l = (int)(GlyphHeight(QuilFont) * 1.2);
+  const SDL_Rect &head = ConsoleHeaderRect;
+  int bottom = head.y + head.h;
+  SDL_Rect rect = {0, 0, 0, 0};
+  switch (which) {
+    case DROID_ARROW_UP:
+      rect = {head.x, (Sint16)(bottom - l), 25, 13};
+      break;
+    case DROID_ARROW_DOWN:
+      rect = {head.x, (Sint16)(bottom - 0.5 * l), 25, 13};
+      break;
+    case DROID_ARROW_LEFT:
+      rect = {(Sint16)(head.x + head.w - 1.5 * l), (Sint16)(bottom - 0.9 * l), 13, 25};
+      break;
+    case DROID_ARROW_RIGHT:
+      rect = {(Sint16)(head.x + head.w - l), (Sint16)(bottom - 0.9 * l), 13, 25};
+      break;
+    default:
+      break;
+  }
+  return rect;
+}
+
+static void DrawArrow(SDL_Surface *picture, int which) {
+  if (picture == nullptr) return;
+  SDL_Rect rect = DroidPageArrowRect(which);
+  SDL_BlitSurface(picture, nullptr, Screen, &rect);
+}
+
+void DrawDroidInfoPage(int type, int page, int flags) {
+  SDL_SetClipRect(Screen, nullptr);
+  SelectFont(QuilFont);
+  char title[DROID_PAGE_TITLE_SIZE], body[DROID_PAGE_BODY_SIZE];
+  int arrows = ComposeDroidInfoPage(type, page, title, sizeof title, body, sizeof body);
+  if (arrows < 0) {
+    DebugLog(0, "ERROR: no droid page for droid-type %d\n", type);
+    return;
+  }
+  int l = (int)(GlyphHeight(QuilFont) * 1.2);
+  const SDL_Rect &head = ConsoleHeaderRect;
+  int bottom = head.y + head.h;
+
+  if (flags & DROID_PAGE_TEXT_ONLY) {
+    SDL_Rect text_area = ConsoleTextRect, head_area = ConsoleHeaderRect;
+    SDL_SetClipRect(Screen, &text_area);
+    if (ConsoleBg2Picture != nullptr) SDL_BlitSurface(ConsoleBg2Picture, nullptr, Screen, nullptr);
+    SDL_SetClipRect(Screen, &head_area);
+    if (ConsoleBg2Picture != nullptr) SDL_BlitSurface(ConsoleBg2Picture, nullptr, Screen, nullptr);
+    SDL_SetClipRect(Screen, nullptr);
+  } else {
+    if (ConsoleBg2Picture != nullptr) SDL_BlitSurface(ConsoleBg2Picture, nullptr, Screen, nullptr);
+    ShowBanner(nullptr, nullptr, BANNER_FORCE | BANNER_NO_FLUSH);
+  }
+
+  SDL_Rect text_rect = ConsoleTextRect;
+  ShowWrappedText(body, text_rect.x, text_rect.y, &text_rect);
+  ShowWrappedText(title, head.x + l, (int)(bottom - 0.9 * l), nullptr);
+
+  if (arrows) {
+    if (type < Me.type) DrawArrow(ArrowUpPicture, DROID_ARROW_UP);
+    if (type > 0) DrawArrow(ArrowDownPicture, DROID_ARROW_DOWN);
+    if (page > 0) DrawArrow(ArrowLeftPicture, DROID_ARROW_LEFT);
+    if (page <= 1) DrawArrow(ArrowRightPicture, DROID_ARROW_RIGHT);
+  }
+
+  if (flags & DROID_PAGE_TEXT_ONLY) {
+    UpdateDisplayArea(Screen, head);
+    UpdateDisplayArea(Screen, ConsoleTextRect);
+  } else {
+    FlipDisplay(Screen);
+  }
+}
+
+// The portrait being shown: its unpacked strip and type, the screen under
+// its rectangle, the frame on show and when it came.
+static SDL_Surface *portrait = nullptr;
+static int portrait_type = -1;
+// A type whose portrait did not unpack is not tried again on every pass.
+static int portrait_failed_type = -1;
+static SDL_Surface *portrait_background = nullptr;
+static int portrait_frame = 0;
+static uint32_t portrait_frame_time = 0;
+
+SDL_Surface *UnpackDroidPortrait(int type) {
+  if (type < 0 || type >= PORTRAIT_COUNT || PackedPortraits[type] == nullptr) return nullptr;
+  SDL_RWops *packed = PackedPortraits[type];
+  if (SDL_RWseek(packed, 0, RW_SEEK_SET) < 0) return nullptr;
+  int is_jpeg = IMG_isJPG(packed);
+  SDL_RWseek(packed, 0, RW_SEEK_SET);
+  SDL_Surface *loaded = IMG_Load_RW(packed, 0);
+  if (loaded == nullptr) return nullptr;
+  SDL_Surface *shown = ToScreenFormat(loaded, !is_jpeg);
+  SDL_FreeSurface(loaded);
+  if (shown == nullptr) return nullptr;
+  if (GameConfig.Vid_ScaleFactor != 1.0f) ScalePicture(&shown, GameConfig.Vid_ScaleFactor);
+  return shown;
+}
+
+void ReleaseDroidPortrait(void) {
+  if (portrait != nullptr) SDL_FreeSurface(portrait);
+  if (portrait_background != nullptr) SDL_FreeSurface(portrait_background);
+  portrait = nullptr;
+  portrait_background = nullptr;
+  portrait_type = -1;
+  portrait_failed_type = -1;
+  portrait_frame = 0;
+}
+
+// The screen under rect, into the saved background (made anew for another size).
+static void SavePortraitBackground(SDL_Rect rect) {
+  if (portrait_background != nullptr && (portrait_background->w != rect.w || portrait_background->h != rect.h)) {
+    SDL_FreeSurface(portrait_background);
+    portrait_background = nullptr;
+  }
+  if (portrait_background == nullptr) {
+    SDL_Surface *work = SDL_CreateRGBSurface(SDL_SWSURFACE, rect.w, rect.h, VideoDepth, 0, 0, 0, 0);
+    if (work == nullptr) return;
+    portrait_background = ToScreenFormat(work, 0);
+    SDL_FreeSurface(work);
+    if (portrait_background == nullptr) return;
+  }
+  SDL_Rect from = rect;
+  SDL_BlitSurface(Screen, &from, portrait_background, nullptr);
+}
+
+void DrawDroidPortrait(SDL_Rect rect, int type, float cycle_time, int flags) {
+  SDL_SetClipRect(Screen, &rect);
+  if (portrait_background == nullptr) SavePortraitBackground(rect);
+  if (flags & PORTRAIT_RESTART) {
+    SavePortraitBackground(rect);
+    portrait_frame = 0;
+    portrait_frame_time = ClockTicks();
+  }
+
+  if (portrait == nullptr || type != portrait_type) {
+    if (portrait != nullptr) SDL_FreeSurface(portrait);
+    portrait = nullptr;
+    portrait_type = -1;
+    if (type != portrait_failed_type) portrait = UnpackDroidPortrait(type);
+    if (portrait == nullptr) {
+      if (type != portrait_failed_type) DebugLog(0, "ERROR: failed to unpack droid-portraits of droid-type %d\n", type);
+      portrait_failed_type = type;
+      SDL_SetClipRect(Screen, nullptr);
+      return;
+    }
+    portrait_type = type;
+    portrait_failed_type = -1;
+  }
+
+  int frame_width = PortraitRect.w;
+  int frames = frame_width > 0 ? portrait->w / frame_width : 0;
+  if (frames == 0) {
+    DebugLog(0, "WARNING: Only one frame found. Width droid-pics=%d, Frame-width=%d\n", portrait->w, frame_width);
+    frames = 1;
+  }
+  if (portrait_frame >= frames) portrait_frame = 0;
+
+  int advanced = 0;
+  uint32_t now = ClockTicks();
+  if (cycle_time != 0 && (float)(now - portrait_frame_time) > cycle_time * 1000.0f / (float)frames) {
+    portrait_frame = (portrait_frame + 1) % frames;
+    advanced = 1;
+  }
+
+  if ((flags & (PORTRAIT_RESTART | PORTRAIT_REDRAW)) || advanced) {
+    SDL_Rect to = rect;
+    if (portrait_background != nullptr) SDL_BlitSurface(portrait_background, nullptr, Screen, &to);
+    SDL_Rect from = {(Sint16)(portrait_frame * frame_width), 0, PortraitRect.w, PortraitRect.h};
+    to = rect;
+    SDL_BlitSurface(portrait, &from, Screen, &to);
+    UpdateDisplayArea(Screen, rect);
+    portrait_frame_time = now;
+  }
+  SDL_SetClipRect(Screen, nullptr);
 }

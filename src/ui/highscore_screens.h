@@ -1,0 +1,12 @@
+// The high-score screens: the name entry after a defeat and the list.
+#ifndef CORVANE_UI_HIGHSCORE_SCREENS_H
+#define CORVANE_UI_HIGHSCORE_SCREENS_H
+
+// Takes the score (the running score starts again from 0); when it earns a
+// place in the table, asks for the name over the final droid picture and
+// enters it with today's date.
+void EnterHighscore(void);
+// The table over the darkened transfer picture, until Space, a click or Escape.
+void ShowHighscoreTable(void);
+
+#endif

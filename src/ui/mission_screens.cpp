@@ -1,0 +1,187 @@
+#include "ui/mission_screens.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/debug_log.h"
+#include "core/frame_clock.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/screen_hooks.h"
+#include "core/shutdown.h"
+#include "core/types.h"
+#include "data/marked_text.h"
+#include "data/mission.h"
+#include "droids/enemy_movement.h"
+#include "influencer/influencer.h"
+#include "render/combat_view.h"
+#include "render/effects.h"
+#include "render/fonts.h"
+#include "render/layout.h"
+#include "render/picture_set.h"
+#include "render/text.h"
+#include "render/video.h"
+#include "shipsystems/droid_pages.h"
+#include "sound/sound.h"
+#include "ui/highscore_screens.h"
+#include "weapons/bullets_blasts.h"
+#include "world/ship.h"
+
+static const char *const BRIEFING_START = "** Start of Mission Briefing Text Section **";
+static const char *const PAGE_START = "* New Mission Briefing Text Subsection *";
+static const char *const PAGE_END = "* End of Mission Briefing Text Subsection *";
+
+enum {
+  INTRO_MS = 3500,
+  VICTORY_AFTERMATH_MS = 2000,
+  END_TITLE_SECONDS = 6,
+  DEFEAT_AFTERMATH_MS = 2000,
+  WHITE_NOISE_MS = 2000,
+  TERMINATED_MS = 3500
+};
+
+// A press left from before a screen does not end it.
+static void TakePendingPress(void) {
+  if (!KeyTaken(SDLK_SPACE)) MouseLeftTaken();
+}
+
+void Title(const char *briefing) {
+  char name[MISSION_FILE_NAME_SIZE];
+  ReadMissionName(briefing, "The title song in the sound subdirectory for this mission is : ", name, sizeof name);
+  ChangeMusic(name, CurLevel != nullptr ? CurLevel->color : 0);
+
+  SDL_SetClipRect(Screen, nullptr);
+  ReadMissionName(briefing, "The title picture in the graphics subdirectory for this mission is : ", name,
+                  sizeof name);
+  ShowPicture(find_file(name, "graphics/", PLAIN_DIR, CRITICAL));
+  MakeGridOnScreen(&ScreenRect);
+  Me.status = STATUS_BRIEFING;
+  SelectFont(QuilFont);
+  ShowBanner(nullptr, nullptr, BANNER_FORCE);
+
+  SDL_Rect rect = UserRectFull;
+  rect.x += 10;
+  rect.w -= 10;
+  const char *p = briefing;
+  for (;;) {
+    const char *start = strstr(p, PAGE_START);
+    if (start == nullptr) break;
+    const char *text = start + strlen(PAGE_START);
+    const char *end = strstr(text, PAGE_END);
+    if (end == nullptr) {
+      DebugLog(1, "\n\nvoid Title(...): Unterminated Subsection in Mission briefing....Terminating...");
+      ShutdownProgram(-1);
+    }
+    size_t length = (size_t)(end - text);
+    char *page = (char *)MyMalloc((long)length + 1);
+    memcpy(page, text, length);
+    int cut_short = ShowScrollingText(page, &rect, 0);
+    free(page);
+    if (cut_short == 1) break;
+    p = text;
+  }
+}
+
+void ShowMissionBriefing(const char *mission_text) {
+  Title(LocateStringInData(mission_text, BRIEFING_START));
+  ClearScreen();
+  ShowBanner(nullptr, nullptr, BANNER_FORCE);
+}
+
+void RunMissionIntro(void) {
+  TakePendingPress();
+  int type = Me.type;
+  DrawDroidInfoPage(type, DROID_PAGE_MISSION_START, 0);
+  DrawDroidPortrait(ConsoleDroidRect, type, 3.0f, PORTRAIT_RESTART);
+  uint32_t t0 = ClockTicks();
+  while (ClockTicks() - t0 < INTRO_MS) {
+    if (KeyTaken(SDLK_SPACE) || MouseLeftTaken()) break;
+    DrawDroidPortrait(ConsoleDroidRect, type, 3.0f, 0);
+    ClockDelay(1);
+  }
+  ClearScreen();
+  ShowBanner(nullptr, nullptr, BANNER_FORCE | BANNER_NO_FLUSH);
+  FlipDisplay(Screen);
+  GameOver = 0;
+  if (CrosshairCursor != nullptr) SDL_SetCursor(CrosshairCursor);
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+void PlayVictorySequence(void) {
+  ChangeMusic(EndTitleSong, CurLevel != nullptr ? CurLevel->color : 0);
+  SDL_ShowCursor(SDL_DISABLE);
+  ShownScore = (int)Score;
+  Me.status = STATUS_VICTORY;
+  ShowBanner(nullptr, nullptr, BANNER_FORCE);
+  TakePendingPress();
+
+  // The deck goes on: blasts burn out and shots fly on, but nobody moves.
+  uint32_t t0 = ClockTicks();
+  while (ClockTicks() - t0 < VICTORY_AFTERMATH_MS) {
+    ShowBanner(nullptr, nullptr, 0);
+    AdvanceBlasts();
+    AdvanceBullets();
+    Assemble_Combat_Picture(COMBAT_FLUSH);
+  }
+
+  SDL_Rect rect = UserRectFull;
+  SDL_SetClipRect(Screen, nullptr);
+  MakeGridOnScreen(&rect);
+  FlipDisplay(Screen);
+  rect.x += 10;
+  rect.w -= 20;
+  SelectFont(QuilFont);
+  ShowScrollingText(EndTitleText != nullptr ? EndTitleText : "", &rect, END_TITLE_SECONDS);
+  TakePendingPress();
+}
+
+void RunDefeatScreens(void) {
+  SDL_ShowCursor(SDL_DISABLE);
+
+  // Slow motion: every frame counts half its length; droids walk and shoot,
+  // but shots hit nothing.
+  uint32_t t0 = ClockTicks();
+  while (ClockTicks() - t0 < DEFEAT_AFTERMATH_MS) {
+    DoubleFrameRate();
+    StartFrameTiming();
+    ShowBanner(nullptr, nullptr, 0);
+    AdvanceBlasts();
+    AdvanceBullets();
+    MoveAllEnemies();
+    Assemble_Combat_Picture(COMBAT_FLUSH);
+    FinishFrameTiming();
+  }
+  if (sound_on) Mix_HaltMusic();
+  HoldFrameDuration();
+
+  ShowWhiteNoise(Screen, UserRect, WHITE_NOISE_MS);
+  Assemble_Combat_Picture(COMBAT_FLUSH);
+  MakeGridOnScreen(&UserRect);
+
+  SDL_Rect picture = {(Sint16)(UserRect.x + UserRect.w / 2 - PortraitRect.w / 2),
+                      (Sint16)(UserRect.y + UserRect.h / 2 - PortraitRect.h / 2), PortraitRect.w, PortraitRect.h};
+  int x = picture.x, y = picture.y;
+  // The blit leaves the drawn part in picture: "Terminated" goes right under it.
+  if (FinalDroidPicture != nullptr) SDL_BlitSurface(FinalDroidPicture, nullptr, Screen, &picture);
+  PlayDefeatSound();
+
+  SelectFont(QuilFont);
+  int h = GlyphHeight(QuilFont);
+  ShowWrappedText("Transmission", x - h, y - h, &UserRect);
+  ShowWrappedText("Terminated", x - h, y + picture.h, &UserRect);
+  PrintAtCursor(Screen, -1, -1, "\n");
+  FlipDisplay(Screen);
+
+  // Not skippable: the keys are not read.
+  uint32_t t1 = ClockTicks();
+  while (ClockTicks() - t1 < TERMINATED_MS) ClockDelay(1);
+
+  EnterHighscore();
+}
+
+void InstallMissionScreens(void) {
+  BriefingScreen = ShowMissionBriefing;
+  DefeatScreens = RunDefeatScreens;
+}

@@ -1,0 +1,265 @@
+// A whole mission as a player lives it, on the virtual clock with pushed
+// input: the briefing, the intro page, play, and either ending with what it
+// leaves in the score and the high-score table.
+#include "ui/mission_screens.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "core/debug_log.h"
+#include "core/frame_clock.h"
+#include "core/game_loop.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/screen_hooks.h"
+#include "core/settings.h"
+#include "core/shutdown.h"
+#include "core/types.h"
+#include "data/mission.h"
+#include "droids/enemies.h"
+#include "influencer/influencer.h"
+#include "render/combat_view.h"
+#include "render/layout.h"
+#include "render/picture_scaling.h"
+#include "render/pictures.h"
+#include "render/text.h"
+#include "render/video.h"
+#include "sound/sound.h"
+#include "support/pushed_input.h"
+#include "support/render_support.h"
+#include "support/temp_tree.h"
+#include "support/test_support.h"
+#include "ui/highscores.h"
+
+namespace {
+
+const std::string FIXTURE_MAP = CORVANE_FIXTURES "/mission/map";
+#define GAME_GRAPHICS CORVANE_SOURCE_DIR "/graphics"
+// A death test's child runs the test again and must keep its scores where the parent looks.
+const char *const SHARED_CONFIG = "CORVANE_TEST_SCREENS_CONFIG";
+
+SDL_Event JoyButton(int button, int down) {
+  SDL_Event e = {};
+  e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+  e.jbutton.button = (Uint8)button;
+  e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  return e;
+}
+
+// The handheld's controls during the name entry, one step per pass of the
+// entry: the stick up turns the wheel from "*" to "B", button 0 ("y") takes
+// it, button 2 ("n") ends the name.
+int name_steps = 0;
+void EnterNameB(void) {
+  if (Me.status != STATUS_DEBRIEFING) return;
+  switch (name_steps++) {
+    case 0:
+      PushEvent(JoyButton(JOY_DIR_UP, 1));
+      break;
+    case 1:
+      PushEvent(JoyButton(JOY_DIR_UP, 0));
+      PushEvent(JoyButton(0, 1));
+      break;
+    case 2:
+      PushEvent(JoyButton(0, 0));
+      PushEvent(JoyButton(2, 1));
+      break;
+    case 3:
+      PushEvent(JoyButton(2, 0));
+      break;
+    default:
+      break;
+  }
+}
+
+// Space on every pass of the end title: it ends the title only once the
+// title has been up for its six seconds.
+uint32_t title_start = 0;
+void PressSpaceThroughTheEndTitle(void) {
+  if (Me.status != STATUS_VICTORY) return;
+  if (title_start == 0) title_start = ClockTicks();
+  PushKey(SDLK_SPACE, 1);
+}
+
+std::string Today(void) {
+  time_t now = time(nullptr);
+  struct tm utc;
+  gmtime_r(&now, &utc);
+  char text[40];
+  snprintf(text, sizeof text, "%02d/%02d/%02d", utc.tm_mday, utc.tm_mon + 1, utc.tm_year % 100);
+  return text;
+}
+
+struct MissionCycleTest : ::testing::Test {
+  TempTree tree;
+  std::string config;
+
+  void SetUp() override {
+    for (const char *name : {"corvane.ruleset", "fixture.ship", "fixture.lifts", "fixture.crew", "Velmora.mission"})
+      tree.Link(std::string("map/") + name, FIXTURE_MAP + "/" + name);
+    // The game's pictures; its theme settings only for the fixture ruleset's three bullet types.
+    LinkFolder("graphics", GAME_GRAPHICS);
+    LinkFolder("graphics/classic_theme", GAME_GRAPHICS "/classic_theme");
+    remove(tree.Path("graphics/classic_theme/config.theme").c_str());
+    std::string theme = ReadTextFile(GAME_GRAPHICS "/classic_theme/config.theme");
+    for (const char *line : {"For Bullettype Nr.=3", "For Bullettype Nr.=4", "For Bullettype Nr.=5"}) {
+      size_t at = theme.find(line);
+      if (at != std::string::npos) theme.erase(at, theme.find('\n', at) + 1 - at);
+    }
+    tree.Write("graphics/classic_theme/config.theme", theme);
+    ASSERT_TRUE(tree.Enter("run"));
+    const char *shared = getenv(SHARED_CONFIG);
+    config = shared != nullptr ? shared : tree.Path("config");
+    mkdir(config.c_str(), 0755);
+    setenv(SHARED_CONFIG, config.c_str(), 1);
+
+    SetDefaultSettings();
+    snprintf(ConfigDir, sizeof ConfigDir, "%s", config.c_str());
+    sound_on = 0;
+    srand(11);
+    ResetLayoutRects();
+    ResetPictureScaling();
+    ResetPictureLoading();
+    ResetCombatView();
+    UserRect = UserRectFull;
+    ASSERT_TRUE(UseTestScreen(ScreenRect.w, ScreenRect.h, 32));
+    free(LoadMission("Velmora.mission"));  // the ruleset, for the portraits' names
+    ASSERT_EQ(InitPictures(), 1);
+    LoadHighscoreTable();
+    RegisterShutdownSave(SaveHighscoreTable);  // as start-up does
+
+    ResetInputState();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    ResetFrameClock();
+    UseVirtualClock(1, 0, 1);
+    InstallMissionScreens();
+    Score = 0;
+    ShownScore = 0;
+    name_steps = 0;
+    title_start = 0;
+  }
+  // Every file of folder linked one by one under relative; sub-folders are made, not linked.
+  void LinkFolder(const std::string &relative, const std::string &folder) {
+    tree.MakeFolder(relative);
+    DIR *dir = opendir(folder.c_str());
+    ASSERT_NE(dir, nullptr);
+    while (struct dirent *entry = readdir(dir)) {
+      std::string name = entry->d_name, path = folder + "/" + name;
+      struct stat info;
+      if (name[0] == '.' || stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
+      tree.Link(relative + "/" + name, path);
+    }
+    closedir(dir);
+  }
+  void TearDown() override {
+    SetTextPassHook(nullptr);
+    UseVirtualClock(0, 0, 0);
+    BriefingScreen = nullptr;
+    DefeatScreens = nullptr;
+    unsetenv(SHARED_CONFIG);
+  }
+
+  // The mission start with its briefing cut short by Space, then the intro
+  // page until its time runs out; returns how long the intro lasted.
+  uint32_t StartMission(const char *mission = "Velmora.mission") {
+    PushKey(SDLK_SPACE, 1);
+    InitNewMission(mission);
+    uint32_t start = ClockTicks();
+    RunMissionIntro();
+    return ClockTicks() - start;
+  }
+  // Frames until the mission ends; false when it does not within count frames.
+  bool PlayUntilOver(int count) {
+    for (int i = 0; i < count && !GameOver; i++) RunFrame();
+    return GameOver != 0;
+  }
+};
+
+TEST_F(MissionCycleTest, DefeatTakesTheNameAndANormalEndKeepsIt) {
+  uint32_t intro = StartMission();
+  EXPECT_GE(intro, 3500u);
+  EXPECT_LT(intro, 3600u);
+  EXPECT_EQ(Me.status, STATUS_MOBILE);
+  EXPECT_EQ(GameOver, 0);
+
+  Score = 321.7f;
+  Me.energy = 0;  // the plain device has nothing left: the defeat
+  SetTextPassHook(EnterNameB);
+  uint32_t start = ClockTicks();
+  ASSERT_TRUE(PlayUntilOver(3));
+  // Two seconds of aftermath, two of white noise and 3.5 s of the final picture came first.
+  EXPECT_GE(ClockTicks() - start, 7500u);
+  EXPECT_EQ(Score, 0.0f);
+  EXPECT_EQ(ShownScore, 0);
+  EXPECT_STREQ(Highscores[0]->name, "B");
+  EXPECT_EQ(Highscores[0]->score, 321);
+  EXPECT_EQ(Highscores[0]->date, Today());
+
+  // The next mission starts from nothing.
+  SetTextPassHook(nullptr);
+  StartMission();
+  EXPECT_EQ(Score, 0.0f);
+
+  std::string file = config + "/highscores";
+  remove(file.c_str());
+  EXPECT_EXIT(ShutdownProgram(0), ::testing::ExitedWithCode(0), "Thank you for playing Corvane");
+  std::string bytes = ReadTextFile(file);
+  ASSERT_EQ(bytes.size(), (size_t)HIGHSCORE_FILE_BYTES);
+  EXPECT_EQ(std::string(bytes.c_str()), "B");
+  EXPECT_EQ((unsigned char)bytes[16], 321 % 256);
+  EXPECT_EQ((unsigned char)bytes[17], 321 / 256);
+  EXPECT_EQ(std::string(bytes.c_str() + 20), Today());
+}
+
+TEST_F(MissionCycleTest, VictoryCarriesTheScoreAndEntersNothing) {
+  // An end title long enough to scroll for more than six seconds.
+  std::string text = ReadTextFile(FIXTURE_MAP + "/Velmora.mission"), lines;
+  for (int i = 0; i < 30; i++) lines += "The test hull is clear.\n";
+  size_t at = text.find("The test hull is clear.\n");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, strlen("The test hull is clear.\n"), lines);
+  tree.Write("map/long_title.mission", text);
+
+  StartMission("long_title.mission");
+  for (int i = 0; i < DroidCount; i++) AllEnemys[i].status = STATUS_TERMINATED;
+  Score = 50;
+  SetTextPassHook(PressSpaceThroughTheEndTitle);
+  uint32_t start = ClockTicks();
+  ASSERT_TRUE(PlayUntilOver(1));
+  uint32_t end = ClockTicks();
+  // The deck went on for two seconds; the title took Space only after six.
+  ASSERT_NE(title_start, 0u);
+  EXPECT_GE(title_start - start, 2000u);
+  EXPECT_GE(end - title_start, 6000u);
+  EXPECT_LT(end - title_start, 6200u);
+  EXPECT_FLOAT_EQ(Score, 1050.0f);
+  EXPECT_EQ(ShownScore, 1050);
+  for (int i = 0; i < HIGHSCORE_COUNT; i++) EXPECT_EQ(Highscores[i]->score, -1) << i;
+
+  SetTextPassHook(nullptr);
+  StartMission("long_title.mission");
+  EXPECT_FLOAT_EQ(Score, 1050.0f);
+  EXPECT_EQ(Me.status, STATUS_MOBILE);
+}
+
+TEST_F(MissionCycleTest, BriefingPageWithoutItsEndMarkerEndsTheProgram) {
+  std::string text = ReadTextFile(FIXTURE_MAP + "/Velmora.mission");
+  size_t end = text.find("* End of Mission Briefing Text Subsection *");
+  ASSERT_NE(end, std::string::npos);
+  text.erase(end, strlen("* End of Mission Briefing Text Subsection *"));
+  tree.Write("map/unterminated.mission", text);
+  debug_level = 1;
+  EXPECT_EXIT(InitNewMission("unterminated.mission"), ::testing::ExitedWithCode(255),
+              "void Title\\(\\.\\.\\.\\): Unterminated Subsection in Mission briefing\\.\\.\\.\\.Terminating\\.\\.\\.");
+  debug_level = 0;
+}
+
+}  // namespace
