@@ -104,31 +104,14 @@ void DrawConsoleMenu(int pos, int flags) {
   SDL_Flip(Screen);
 }
 
-// The droid pages are drawn by the droid page code once it is in.
-static void ShowPage(int type, int page, int flags) {
-  (void)type;
-  (void)page;
-  (void)flags;
-}
-static SDL_Rect PageArrow(int which) {
-  (void)which;
-  SDL_Rect none = {-100, -100, 0, 0};
-  return none;
-}
-static void TurnPortrait(int type, float cycle_time, int flags) {
-  (void)type;
-  (void)cycle_time;
-  (void)flags;
-}
-
 void BrowseDroidInfo(void) {
   int top = Me.type;
   if (top >= DroidTypeCount) top = DroidTypeCount - 1;
   if (top < 0) top = 0;
   int type = top;
   int page = 0;
-  ShowPage(type, 0, 0);
-  TurnPortrait(type, 0, PORTRAIT_RESTART | PORTRAIT_REDRAW);
+  DrawDroidInfoPage(type, 0, 0);
+  DrawDroidPortrait(ConsoleDroidRect, type, 0, PORTRAIT_RESTART | PORTRAIT_REDRAW);
   KeyTaken(SDLK_SPACE);
   MouseLeftTaken();
 
@@ -137,24 +120,24 @@ void BrowseDroidInfo(void) {
   while (!done) {
     ClockDelay(1);
     PassOfWaitingLoop();
-    TurnPortrait(type, 3.0f, 0);
+    DrawDroidPortrait(ConsoleDroidRect, type, 3.0f, 0);
     ShowPointerIfWanted();
     if (changed) {
-      ShowPage(type, page, DROID_PAGE_TEXT_ONLY);
-      TurnPortrait(type, 3.0f, PORTRAIT_REDRAW);
+      DrawDroidInfoPage(type, page, DROID_PAGE_TEXT_ONLY);
+      DrawDroidPortrait(ConsoleDroidRect, type, 3.0f, PORTRAIT_REDRAW);
       changed = 0;
     }
     if (MouseLeftTaken()) {
-      if (MouseInRect(PageArrow(DROID_ARROW_LEFT)) && page > 0) {
+      if (MouseInRect(DroidPageArrowRect(DROID_ARROW_LEFT)) && page > 0) {
         page--;
         changed = 1;
-      } else if (MouseInRect(PageArrow(DROID_ARROW_RIGHT)) && page < DROID_PAGE_LAST) {
+      } else if (MouseInRect(DroidPageArrowRect(DROID_ARROW_RIGHT)) && page < DROID_PAGE_LAST) {
         page++;
         changed = 1;
-      } else if (MouseInRect(PageArrow(DROID_ARROW_UP)) && type < top) {
+      } else if (MouseInRect(DroidPageArrowRect(DROID_ARROW_UP)) && type < top) {
         type++;
         changed = 1;
-      } else if (MouseInRect(PageArrow(DROID_ARROW_DOWN)) && type > 0) {
+      } else if (MouseInRect(DroidPageArrowRect(DROID_ARROW_DOWN)) && type > 0) {
         type--;
         changed = 1;
       }

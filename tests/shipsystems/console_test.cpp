@@ -61,6 +61,7 @@ struct ConsoleTest : ShipScreenTest {
     SDL_Surface **pictures[] = {&ConsoleBg1Picture, &ConsoleBg2Picture, &ConsoleFgPicture, &ArrowUpPicture,
                                 &ArrowDownPicture,  &ArrowLeftPicture,  &ArrowRightPicture};
     for (SDL_Surface **p : pictures) FreePicture(p);
+    ReleaseDroidPortrait();
     FreeBitmapFont(QuilFont);
     if (FpsDisplayFont != QuilFont) FreeBitmapFont(FpsDisplayFont);
     QuilFont = FpsDisplayFont = MenuFont = HighscoreFont = nullptr;
@@ -88,6 +89,10 @@ struct ConsoleTest : ShipScreenTest {
     Record r = {};
     r.lit = LitEntry();
     r.status = Me.status;
+    for (int a = 0; a < DROID_ARROW_COUNT; a++) {
+      SDL_Rect rect = DroidPageArrowRect(a);
+      r.arrows[a] = ColourAt(Screen, rect.x + rect.w / 2, rect.y + rect.h / 2) == ArrowColours[a];
+    }
     SDL_GetMouseState(&r.pointer_x, &r.pointer_y);
     r.cursor_wanted = CursorWanted;
     r.block_w = BlockRect.w;
@@ -176,6 +181,49 @@ TEST_F(ConsoleTest, EscapeWithSpaceOnTheDeckMapShowsTheMapFirst) {
   EXPECT_EQ(CurLevel, decks[0]);
   EXPECT_EQ(Me.pos.x, MainShaft[0].x);
   EXPECT_EQ(Me.status, STATUS_MOBILE);
+}
+
+TEST_F(ConsoleTest, ATypeZeroInfluencerSeesOnlyTypeZeroWithoutUpOrDownArrows) {
+  Me.type = 0;
+  scripted::Key(SDLK_s);
+  scripted::Key(SDLK_SPACE);
+  LookStep();
+  scripted::Key(SDLK_w);
+  LookStep();
+  scripted::Key(SDLK_s);
+  LookStep();
+  scripted::Key(SDLK_ESCAPE);  // the browser
+  scripted::Key(SDLK_ESCAPE);  // the console
+  Run();
+  EXPECT_EQ(ArrowsSeen(), (std::vector<std::string>{"---r", "---r", "---r"}));
+}
+
+TEST_F(ConsoleTest, TheBrowserGoesFromTypeZeroToTheInfluencersOwnAndThroughThreePages) {
+  Me.type = 2;
+  scripted::Key(SDLK_s);
+  scripted::Key(SDLK_SPACE);
+  LookStep();  // type 2, page 0
+  for (int k = 0; k < 3; k++) {
+    scripted::Key(SDLK_s);
+    LookStep();  // types 1, 0, 0
+  }
+  for (int k = 0; k < 3; k++) scripted::Key(SDLK_w);
+  LookStep();  // type 2 again
+  for (int k = 0; k < 3; k++) {
+    scripted::Key(SDLK_d);
+    LookStep();  // pages 1, 2, 2
+  }
+  SDL_Rect left = DroidPageArrowRect(DROID_ARROW_LEFT);
+  scripted::Pointer(left.x, left.y + left.h);  // a corner of the arrow
+  scripted::MouseButton(SDL_BUTTON_LEFT);
+  LookStep();  // page 1
+  scripted::Key(SDLK_a);
+  LookStep();  // page 0
+  scripted::Key(SDLK_SPACE);   // the browser
+  scripted::Key(SDLK_ESCAPE);  // the console
+  Run();
+  EXPECT_EQ(ArrowsSeen(), (std::vector<std::string>{"-d-r", "ud-r", "u--r", "u--r", "-d-r",
+                                                   "-dlr", "-dl-", "-dl-", "-dlr", "-d-r"}));
 }
 
 TEST_F(ConsoleTest, ThePointerFollowsTheKeysOnlyWhileTheMouseIsInUse) {
