@@ -18,6 +18,7 @@
 #include "ship_screen_fixture.h"
 #include "support/pushed_input.h"
 #include "support/pixel_surfaces.h"
+#include "support/temp_tree.h"
 
 using namespace ship_screen_test;
 
@@ -224,6 +225,31 @@ TEST_F(ConsoleTest, TheBrowserGoesFromTypeZeroToTheInfluencersOwnAndThroughThree
   Run();
   EXPECT_EQ(ArrowsSeen(), (std::vector<std::string>{"-d-r", "ud-r", "u--r", "u--r", "-d-r",
                                                    "-dlr", "-dl-", "-dl-", "-dlr", "-d-r"}));
+}
+
+// A strip narrower than one frame is one still frame, with a warning.
+TEST_F(ConsoleTest, APortraitNarrowerThanOneFrameStandsStillWithAWarning) {
+  TempTree tree;
+  SDL_Surface *narrow = Solid(100, 180, 0x20C0C0);
+  ASSERT_EQ(SDL_SaveBMP(narrow, tree.Path("narrow.bmp").c_str()), 0);
+  SDL_FreeSurface(narrow);
+  PackedPortraits[0] = load_raw_pic(tree.Path("narrow.bmp").c_str());
+  static Uint32 seen[2];
+  scripted::Key(SDLK_s);
+  scripted::Key(SDLK_SPACE);
+  scripted::Then([] { seen[0] = ColourAt(Screen, ConsoleDroidRect.x + 50, ConsoleDroidRect.y + 90); });
+  scripted::Wait(4000);  // longer than a turn
+  scripted::Then([] { seen[1] = ColourAt(Screen, ConsoleDroidRect.x + 50, ConsoleDroidRect.y + 90); });
+  scripted::Key(SDLK_ESCAPE);
+  scripted::Key(SDLK_ESCAPE);
+  StartCapture();
+  Run();
+  Captured c = EndCapture();
+  FreeRawPic(PackedPortraits[0]);
+  PackedPortraits[0] = nullptr;
+  EXPECT_NE(c.err.find("WARNING: Only one frame found. Width droid-pics=100, Frame-width=132\n"), std::string::npos);
+  EXPECT_EQ(seen[0], 0x20C0C0u);
+  EXPECT_EQ(seen[1], 0x20C0C0u);
 }
 
 TEST_F(ConsoleTest, ThePointerFollowsTheKeysOnlyWhileTheMouseIsInUse) {
