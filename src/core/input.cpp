@@ -325,6 +325,10 @@ void ResetWheel(void) {
   wheel_down_count = 0;
 }
 
+int MenuUpTaken(void) { return KeyTaken(SDLK_UP) || KeyTaken('w') || WheelUpTaken(); }
+
+int MenuDownTaken(void) { return KeyTaken(SDLK_DOWN) || KeyTaken('s') || WheelDownTaken(); }
+
 int NoDirectionHeld(void) {
   if (left_button_down && (input_axis.x != 0 || input_axis.y != 0)) return 0;
   static const int keys[8] = {SDLK_DOWN, 's', SDLK_UP, 'w', SDLK_LEFT, 'a', SDLK_RIGHT, 'd'};

@@ -51,6 +51,10 @@ Uint8 MouseRightTaken(void);
 Uint8 WheelUpTaken(void);
 Uint8 WheelDownTaken(void);
 void ResetWheel(void);
+// Menu steps: a press of the up arrow, W or a wheel step up (down arrow, S or a
+// wheel step down), taken; one per call.
+int MenuUpTaken(void);
+int MenuDownTaken(void);
 // 0 when a direction key is held or the pointer aims away from the centre.
 int NoDirectionHeld(void);
 // Blocks until a key goes down; returns its symbol and clears its entry.

@@ -71,8 +71,6 @@ static void WaitForDismiss(void) {
 
 static void ShowPointerIfWanted(void) { SDL_ShowCursor(CursorWanted ? SDL_ENABLE : SDL_DISABLE); }
 
-static int UpPressed(void) { return KeyTaken(SDLK_UP) || KeyTaken('w') || WheelUpTaken(); }
-static int DownPressed(void) { return KeyTaken(SDLK_DOWN) || KeyTaken('s') || WheelDownTaken(); }
 static int RightPressed(void) { return KeyTaken(SDLK_RIGHT) || KeyTaken('d'); }
 static int LeftPressed(void) { return KeyTaken(SDLK_LEFT) || KeyTaken('a'); }
 
@@ -145,12 +143,12 @@ void BrowseDroidInfo(void) {
     }
     int space = KeyTaken(SDLK_SPACE);
     if (ClosePressed() || space) done = 1;
-    if (UpPressed() && type < top) {
+    if (MenuUpTaken() && type < top) {
       type++;
       changed = 1;
       PlayMenuMoveSound();
     }
-    if (DownPressed() && type > 0) {
+    if (MenuDownTaken() && type > 0) {
       type--;
       changed = 1;
       PlayMenuMoveSound();
@@ -219,13 +217,13 @@ void EnterKonsole(void) {
     PassOfWaitingLoop();
     ShowPointerIfWanted();
     int leave = ClosePressed();
-    if (UpPressed()) {
+    if (MenuUpTaken()) {
       PlayMenuMoveSound();
       pos = pos == 0 ? CONSOLE_ENTRIES - 1 : pos - 1;
       PointerToEntry(pos);
       DrawConsoleMenu(pos, CONSOLE_STRIP_ONLY);
     }
-    if (DownPressed()) {
+    if (MenuDownTaken()) {
       PlayMenuMoveSound();
       pos = pos == CONSOLE_ENTRIES - 1 ? 0 : pos + 1;
       PointerToEntry(pos);

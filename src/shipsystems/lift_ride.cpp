@@ -57,8 +57,6 @@ void DrawShipSideView(int deck, int row) {
   SDL_Flip(Screen);
 }
 
-static int UpPressed(void) { return KeyTaken(SDLK_UP) || KeyTaken('w') || WheelUpTaken(); }
-static int DownPressed(void) { return KeyTaken(SDLK_DOWN) || KeyTaken('s') || WheelDownTaken(); }
 
 void EnterLift(void) {
   DebugLog(2, "\nvoid EnterLift(void): Function call confirmed.");
@@ -90,7 +88,7 @@ void EnterLift(void) {
   for (;;) {
     PassOfWaitingLoop();
     if (KeyTaken(SDLK_SPACE) || MouseLeftTaken()) break;
-    if (UpPressed() && IsStop(above)) {
+    if (MenuUpTaken() && IsStop(above)) {
       if (curShip.lifts[above].x == 99) {
         DebugLog(0, "Lift out of order, so sorry ..");
       } else {
@@ -102,7 +100,7 @@ void EnterLift(void) {
         above = curShip.lifts[current].up;
       }
     }
-    if (DownPressed() && IsStop(below)) {
+    if (MenuDownTaken() && IsStop(below)) {
       if (curShip.lifts[below].x == 99) {
         fputs("Lift Out of order, so sorry ..", stdout);
       } else {
