@@ -20,6 +20,18 @@
 #include "render/video.h"
 #include "ui/highscores.h"
 
+SDL_Rect DrawFinalDroidPicture(void) {
+  SDL_Rect picture = {(Sint16)(UserRect.x + UserRect.w / 2 - PortraitRect.w / 2),
+                      (Sint16)(UserRect.y + UserRect.h / 2 - PortraitRect.h / 2), PortraitRect.w, PortraitRect.h};
+  SDL_Rect drawn = picture;
+  if (FinalDroidPicture == nullptr) return picture;
+  SDL_BlitSurface(FinalDroidPicture, nullptr, Screen, &drawn);
+  // The blit leaves the part it drew; its place stays where it was meant.
+  drawn.x = picture.x;
+  drawn.y = picture.y;
+  return drawn;
+}
+
 void EnterHighscore(void) {
   float score = Score;
   Score = 0;
@@ -34,10 +46,8 @@ void EnterHighscore(void) {
   Assemble_Combat_Picture(0);
   MakeGridOnScreen(&UserRect);
 
-  SDL_Rect picture = {(Sint16)(UserRect.x + UserRect.w / 2 - PortraitRect.w / 2),
-                      (Sint16)(UserRect.y + UserRect.h / 2 - PortraitRect.h / 2), PortraitRect.w, PortraitRect.h};
+  SDL_Rect picture = DrawFinalDroidPicture();
   int x = picture.x, y = picture.y;
-  if (FinalDroidPicture != nullptr) SDL_BlitSurface(FinalDroidPicture, nullptr, Screen, &picture);
   int h = GlyphHeight(QuilFont);
   ShowWrappedText("Great Score !", x - h, y - h, &UserRect);
   ShowWrappedText("Enter your name: ", x - 5 * h, y + PortraitRect.h, &UserRect);

@@ -137,6 +137,21 @@ void PlayVictorySequence(void) {
   TakePendingPress();
 }
 
+void DrawTerminatedScreen(void) {
+  Assemble_Combat_Picture(COMBAT_FLUSH);
+  MakeGridOnScreen(&UserRect);
+
+  SDL_Rect picture = DrawFinalDroidPicture();
+  int x = picture.x, y = picture.y;
+
+  SelectFont(QuilFont);
+  int h = GlyphHeight(QuilFont);
+  ShowWrappedText("Transmission", x - h, y - h, &UserRect);
+  // Right under the part of the picture that was drawn.
+  ShowWrappedText("Terminated", x - h, y + picture.h, &UserRect);
+  PrintAtCursor(Screen, -1, -1, "\n");
+}
+
 void RunDefeatScreens(void) {
   SDL_ShowCursor(SDL_DISABLE);
 
@@ -157,21 +172,8 @@ void RunDefeatScreens(void) {
   HoldFrameDuration();
 
   ShowWhiteNoise(Screen, UserRect, WHITE_NOISE_MS);
-  Assemble_Combat_Picture(COMBAT_FLUSH);
-  MakeGridOnScreen(&UserRect);
-
-  SDL_Rect picture = {(Sint16)(UserRect.x + UserRect.w / 2 - PortraitRect.w / 2),
-                      (Sint16)(UserRect.y + UserRect.h / 2 - PortraitRect.h / 2), PortraitRect.w, PortraitRect.h};
-  int x = picture.x, y = picture.y;
-  // The blit leaves the drawn part in picture: "Terminated" goes right under it.
-  if (FinalDroidPicture != nullptr) SDL_BlitSurface(FinalDroidPicture, nullptr, Screen, &picture);
+  DrawTerminatedScreen();
   PlayDefeatSound();
-
-  SelectFont(QuilFont);
-  int h = GlyphHeight(QuilFont);
-  ShowWrappedText("Transmission", x - h, y - h, &UserRect);
-  ShowWrappedText("Terminated", x - h, y + picture.h, &UserRect);
-  PrintAtCursor(Screen, -1, -1, "\n");
   FlipDisplay(Screen);
 
   // Not skippable: the keys are not read.

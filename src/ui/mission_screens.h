@@ -16,6 +16,9 @@ void PlayVictorySequence(void);
 // The destroyed Influencer's screens: the slow-motion aftermath, the white
 // noise, the final picture with "Transmission" and "Terminated", the name entry.
 void RunDefeatScreens(void);
+// The defeat's last picture: the darkened combat view, the final droid
+// picture and its two words; not yet on the display.
+void DrawTerminatedScreen(void);
 
 // Start-up hands the screens to the rules that call them.
 void InstallMissionScreens(void);

@@ -5,7 +5,19 @@
 #include <cstring>
 #include <string>
 
+#include "core/frame_clock.h"
+#include "core/game_state.h"
+#include "core/types.h"
 #include "data/ruleset.h"
+#include "influencer/influencer.h"
+#include "render/layout.h"
+#include "render/picture_set.h"
+#include "render/text.h"
+#include "render/video.h"
+#include "support/fixed_scene.h"
+#include "support/pixel_surfaces.h"
+#include "support/render_support.h"
+#include "support/temp_tree.h"
 
 namespace {
 
@@ -109,6 +121,88 @@ TEST_F(DroidPageTextTest, LongNotesAreCutToTheBuffer) {
   EXPECT_EQ(ComposeDroidInfoPage(1, 2, t, sizeof t, b, sizeof b), 1);
   EXPECT_STREQ(t, "  Unit ");
   EXPECT_STREQ(b, "Notes: Keep");
+}
+
+}  // namespace
+
+// Drawn with the game's own pictures and fonts.
+namespace {
+
+struct DroidPageReferenceScene : ::testing::Test {
+  TempTree tree;
+  void SetUp() override {
+    ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
+    ReleaseDroidPortrait();
+    Me.type = 23;  // every type below is open to the browser: all four arrows
+    Me.status = STATUS_LOGGED_IN;
+    ShownScore = 1234;
+    SDL_FillRect(Screen, nullptr, 0);
+  }
+  void TearDown() override { ReleaseDroidPortrait(); }
+};
+
+TEST_F(DroidPageReferenceScene, PageOfATypeWithItsPortrait) {
+  DrawDroidInfoPage(12, DROID_PAGE_ARMAMENT, 0);
+  DrawDroidPortrait(ConsoleDroidRect, 12, 0, PORTRAIT_RESTART);
+  std::string message;
+  EXPECT_TRUE(MatchesReference(Screen, CORVANE_FIXTURES "/render/reference/scene_droid_page.png",
+                               CORVANE_BINARY_DIR "/scene_droid_page.bmp", 12, Screen->w * Screen->h / 500, &message))
+      << message;
+}
+
+TEST_F(DroidPageReferenceScene, PortraitTurnsByItsCycleAndKeepsTheScreenUnderIt) {
+  SDL_FillRect(Screen, nullptr, SDL_MapRGB(Screen->format, 0, 0, 200));
+  Uint32 blue = ColourAt(Screen, ConsoleDroidRect.x, ConsoleDroidRect.y);
+  UseVirtualClock(1, 1000, 0);
+  DrawDroidPortrait(ConsoleDroidRect, 0, 3.0f, PORTRAIT_RESTART);
+  SDL_Surface *first = CopySurfaceArea(Screen, ConsoleDroidRect);
+  AdvanceVirtualClock(10);  // far less than one frame's share of three seconds
+  DrawDroidPortrait(ConsoleDroidRect, 0, 3.0f, 0);
+  SDL_Surface *same = CopySurfaceArea(Screen, ConsoleDroidRect);
+  AdvanceVirtualClock(3000);
+  DrawDroidPortrait(ConsoleDroidRect, 0, 3.0f, 0);
+  SDL_Surface *next = CopySurfaceArea(Screen, ConsoleDroidRect);
+  UseVirtualClock(0, 0, 0);
+  ASSERT_NE(first, nullptr);
+  auto differing = [](SDL_Surface *a, SDL_Surface *b) {
+    int count = 0;
+    for (int y = 0; y < a->h; y++)
+      for (int x = 0; x < a->w; x++) count += ColourAt(a, x, y) != ColourAt(b, x, y);
+    return count;
+  };
+  EXPECT_EQ(differing(first, same), 0);
+  EXPECT_GT(differing(first, next), 0);
+  // The corner of the frame is see-through: the saved screen shows there.
+  EXPECT_EQ(ColourAt(Screen, ConsoleDroidRect.x, ConsoleDroidRect.y), blue);
+  SDL_FreeSurface(first);
+  SDL_FreeSurface(same);
+  SDL_FreeSurface(next);
+}
+
+TEST_F(DroidPageReferenceScene, PortraitThatDoesNotUnpackDrawsNothingAndIsReportedOnce) {
+  static const char garbage[] = "not a picture at all";
+  SDL_RWops *kept = PackedPortraits[5];
+  PackedPortraits[5] = SDL_RWFromConstMem(garbage, sizeof garbage);
+  SDL_FillRect(Screen, nullptr, SDL_MapRGB(Screen->format, 0, 0, 200));
+  Uint32 blue = ColourAt(Screen, 0, 0);
+
+  testing::internal::CaptureStderr();
+  DrawDroidPortrait(ConsoleDroidRect, 5, 3.0f, PORTRAIT_RESTART);
+  DrawDroidPortrait(ConsoleDroidRect, 5, 3.0f, PORTRAIT_REDRAW);
+  std::string err = testing::internal::GetCapturedStderr();
+  SDL_RWclose(PackedPortraits[5]);
+  PackedPortraits[5] = kept;
+
+  std::string message = "ERROR: failed to unpack droid-portraits of droid-type 5\n";
+  EXPECT_NE(err.find(message), std::string::npos) << err;
+  EXPECT_EQ(err.find(message), err.rfind(message));
+  for (int y = ConsoleDroidRect.y; y < ConsoleDroidRect.y + ConsoleDroidRect.h; y += 7)
+    for (int x = ConsoleDroidRect.x; x < ConsoleDroidRect.x + ConsoleDroidRect.w; x += 7)
+      ASSERT_EQ(ColourAt(Screen, x, y), blue) << x << "," << y;
+  // A type outside the packed pictures is no more than another failure.
+  testing::internal::CaptureStderr();
+  DrawDroidPortrait(ConsoleDroidRect, PORTRAIT_COUNT, 3.0f, PORTRAIT_RESTART);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("droid-type 24"), std::string::npos);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "render/text.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "support/fixed_scene.h"
 #include "support/pushed_input.h"
 #include "support/render_support.h"
 #include "support/temp_tree.h"
@@ -91,7 +92,7 @@ std::string Today(void) {
   time_t now = time(nullptr);
   struct tm utc;
   gmtime_r(&now, &utc);
-  char text[40];
+  char text[40];  // room for any field values, so the cut warning stays quiet
   snprintf(text, sizeof text, "%02d/%02d/%02d", utc.tm_mday, utc.tm_mon + 1, utc.tm_year % 100);
   return text;
 }
@@ -260,6 +261,29 @@ TEST_F(MissionCycleTest, BriefingPageWithoutItsEndMarkerEndsTheProgram) {
   EXPECT_EXIT(InitNewMission("unterminated.mission"), ::testing::ExitedWithCode(255),
               "void Title\\(\\.\\.\\.\\): Unterminated Subsection in Mission briefing\\.\\.\\.\\.Terminating\\.\\.\\.");
   debug_level = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The defeat's last picture over the drawing tests' fixed scene.
+struct TerminatedReferenceScene : ::testing::Test {
+  TempTree tree;
+  void TearDown() override { TearDownFixedScene(); }
+};
+
+TEST_F(TerminatedReferenceScene, TransmissionTerminatedOverTheDarkenedDeck) {
+  ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
+  SetUpFixedScene();
+  UserRect = UserRectFull;
+  Me.status = STATUS_TERMINATED;
+  DrawFixedScene();
+  DrawTerminatedScreen();
+  std::string message;
+  EXPECT_TRUE(MatchesReference(Screen, CORVANE_FIXTURES "/render/reference/scene_terminated.png",
+                               CORVANE_BINARY_DIR "/scene_terminated.bmp", 12, Screen->w * Screen->h / 500, &message))
+      << message;
 }
 
 }  // namespace
