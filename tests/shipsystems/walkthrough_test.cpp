@@ -78,6 +78,7 @@ TEST(Walkthrough, OntoAConsoleThroughItsScreensAndOntoALiftToAnotherDeck) {
   if (folder == nullptr) GTEST_SKIP() << "set CORVANE_WALKTHROUGH to a folder for the screenshots";
   out_folder = folder;
   const char *scale = getenv("CORVANE_WALKTHROUGH_SCALE") != nullptr ? getenv("CORVANE_WALKTHROUGH_SCALE") : "1.0";
+  mkdir(out_folder.c_str(), 0755);
   std::string home = out_folder + "/home";
   mkdir(home.c_str(), 0755);
   setenv("HOME", home.c_str(), 1);
