@@ -153,11 +153,17 @@ void RunFrameSteps(int mode) {
   AdvanceBlasts();
   Step("UpdateAlertTiles");
   UpdateAlertTiles();
-  if (mode == FRAME_FULL) ShowBanner(nullptr, nullptr, 0);
+  if (mode == FRAME_FULL) {
+    Step("ShowBanner");
+    ShowBanner(nullptr, nullptr, 0);
+  }
   Step("AdvanceBullets");
   AdvanceBullets();
   // What is drawn is the state after the last frame's movement, before this frame's hits.
-  if (mode == FRAME_FULL) Assemble_Combat_Picture(COMBAT_FLUSH);
+  if (mode == FRAME_FULL) {
+    Step("Assemble_Combat_Picture");
+    Assemble_Combat_Picture(COMBAT_FLUSH);
+  }
   Step("CheckBulletHits");
   for (int n = 0; n < MAX_BULLETS; n++) CheckBulletHits(n);
   Step("MoveInfluence");
@@ -181,7 +187,7 @@ void RunFrame(void) {
 }
 
 // The ship's pictures of the lift and console screens follow the picture scale.
-static void ScaleShipRects(float factor) {
+void ScaleShipRects(float factor) {
   if (factor == 1.0f) return;
   for (int d = 0; d < curShip.level_count && d < SHIP_MAX_LEVELS; d++)
     for (int r = 0; r < curShip.deck_rect_counts[d] && r < SHIP_MAX_DECK_RECTS; r++)

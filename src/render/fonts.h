@@ -8,7 +8,8 @@
 
 enum {
   FONT_GLYPH_COUNT = 256,
-  FONT_FIRST_GLYPH = 33,       // the first run of the marker row is "!"
+  FONT_SPACE = 32,               // never drawn; as wide as "!"
+  FONT_FIRST_GLYPH = 33,         // the first run of the marker row is "!"
   PRINT_TEXT_BUFFER_SIZE = 1001  // a printed text holds at most 1000 characters
 };
 

@@ -275,6 +275,16 @@ TEST_F(FontTest, LoadingRefusesMissingNamesAndUnreadablePictures) {
   EXPECT_EQ(LoadBitmapFont(tree.Path("missing.png").c_str(), 1.0f), nullptr);
   EXPECT_EQ(LoadBitmapFont(tree.Path("garbage.png").c_str(), 1.0f), nullptr);
   EXPECT_EQ(FontFromPicture(nullptr, 1.0f), nullptr);
+  // A BMP whose bit count reads as one byte per pixel without a palette.
+  SDL_Surface *grey = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 3, 8, 0, 0, 0, 0);
+  ASSERT_EQ(SDL_SaveBMP(grey, tree.Path("odd.bmp").c_str()), 0);
+  SDL_FreeSurface(grey);
+  std::string bmp = ReadTextFile(tree.Path("odd.bmp"));
+  ASSERT_GT(bmp.size(), 30u);
+  bmp[28] = 0x08;
+  bmp[29] = 0x40;
+  tree.Write("odd.bmp", bmp);
+  for (float scale : {1.0f, 2.0f}) EXPECT_EQ(LoadBitmapFont(tree.Path("odd.bmp").c_str(), scale), nullptr);
   BitmapFont *f = Font({2}, 3);
   EXPECT_EQ(SelectedFont(), f);
   fonts.clear();

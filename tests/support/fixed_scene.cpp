@@ -1,5 +1,7 @@
 #include "support/fixed_scene.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -46,7 +48,8 @@ bool LoadGamePictures(TempTree &tree, float scale, int depth, const char *theme)
   ResetCombatView();
   GameConfig.Vid_ScaleFactor = scale;
   snprintf(GameConfig.Theme_Name, sizeof GameConfig.Theme_Name, "%s", theme);
-  tree.Link("graphics", CORVANE_SOURCE_DIR "/graphics");
+  // A test may have made a graphics folder of its own.
+  if (access(tree.Path("graphics").c_str(), F_OK) != 0) tree.Link("graphics", CORVANE_SOURCE_DIR "/graphics");
   tree.Link("map", CORVANE_SOURCE_DIR "/map");
   if (!tree.Enter("run")) return false;
   ScaleRect(&ScreenRect, scale);
