@@ -23,6 +23,7 @@
 #include "render/picture_scaling.h"
 #include "render/text.h"
 #include "render/video.h"
+#include "shipsystems/console.h"
 #include "sound/sound.h"
 #include "weapons/bullets_blasts.h"
 #include "world/ship.h"
@@ -283,6 +284,7 @@ static void ShowDeckMap(void) {
     CheatKey();
     return;
   }
+  ShowDeckOverview(curShip.levels[position]);
   CheatKey();
 }
 

@@ -11,6 +11,7 @@
 #include "devtools/cheat_menu.h"
 #include "influencer/influencer.h"
 #include "support/action_fixture.h"
+#include "support/pushed_input.h"
 #include "support/scripted_screen.h"
 #include "ui/menus.h"
 
@@ -33,15 +34,7 @@ struct SpecialKeysTest : ActionTest {
     CloseScriptedScreen();
     ActionTest::TearDown();
   }
-  static void Press(int key, int mod = 0) {
-    SDL_Event e = {};
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = (SDLKey)key;
-    e.key.keysym.mod = (SDLMod)mod;
-    SDL_PushEvent(&e);
-  }
+  static void Press(int key, int mod = KMOD_NONE) { PushKey(key, 1, mod); }
 };
 
 TEST_F(SpecialKeysTest, QAsksTheQuitQuestion) {

@@ -10,6 +10,7 @@
 #include "droids/enemies.h"
 #include "influencer/influencer.h"
 #include "render/combat_view.h"
+#include "render/layout.h"
 #include "sound/sound.h"
 #include "support/action_fixture.h"
 #include "support/scripted_screen.h"
@@ -267,6 +268,28 @@ TEST_F(CheatTest, TeleportRefusesWhatNamesNoDeckAndMovesOtherwise) {
   EXPECT_EQ(Me.pos.x, 3);
   EXPECT_EQ(Me.pos.y, 1);
   EXPECT_FALSE(ScriptOverran());
+}
+
+// Entries that name no deck or no sensible zoom are refused and change nothing.
+TEST_F(CheatTest, MapAndZoomRefuseWhatTheyCannotShow) {
+  SDL_Rect block = BlockRect;
+  struct Case {
+    int key;
+    const char *entry;
+    std::vector<Step> then;
+  } cases[] = {{'m', "1", {Keys({'x'}), Keys({'q'})}},  // the ship has one deck, at place 0
+               {'m', "x", {Keys({'x'}), Keys({'q'})}},
+               {'z', "0", {Keys({'q'})}},
+               {'z', "9", {Keys({'q'})}}};
+  for (Case &c : cases) {
+    Script(Command(c.key, c.entry, c.then));
+    RunCheatMenu();
+    EXPECT_EQ(BlockRect.w, block.w) << c.entry;
+    EXPECT_EQ(CurLevel, curShip.levels[0]) << c.entry;
+    EXPECT_FALSE(ScriptOverran()) << c.entry;
+  }
+  EXPECT_EQ(Count(Written(), "There is no deck at that place in the ship.\n"), 2);
+  EXPECT_EQ(Count(Written(), "Current Zoom factor: 1.000000\nNew zoom factor: "), 2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "support/pushed_input.h"
 #include "support/temp_tree.h"
 
 namespace ui_test {
@@ -19,42 +20,15 @@ static std::vector<Step> script;
 static size_t next_step = 0;
 static int overran = 0;
 
-static SDL_Event KeyDown(int key) {
-  SDL_Event e = {};
-  e.type = SDL_KEYDOWN;
-  e.key.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = (SDLKey)key;
-  return e;
-}
-
-static SDL_Event Button(int button, int down) {
-  SDL_Event e = {};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.type = e.type;
-  e.button.button = (Uint8)button;
-  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  return e;
-}
-
-static SDL_Event JoyButton(int button, int down) {
-  SDL_Event e = {};
-  e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-  e.jbutton.type = e.type;
-  e.jbutton.button = (Uint8)button;
-  e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-  return e;
-}
-
 Step Keys(std::initializer_list<int> keys) {
   Step s;
-  for (int key : keys) s.events.push_back(KeyDown(key));
+  for (int key : keys) s.pushes.push_back([key] { PushKey(key, 1); });
   return s;
 }
 
 static Step Wheel(int button, int steps) {
   Step s;
-  for (int i = 0; i < steps; i++) s.events.push_back(Button(button, 1));
+  for (int i = 0; i < steps; i++) s.pushes.push_back([button] { PushMouseButton(button, 1); });
   return s;
 }
 
@@ -63,7 +37,7 @@ Step WheelUp(int steps) { return Wheel(SDL_BUTTON_WHEELUP, steps); }
 
 Step Click(int button) {
   Step s;
-  s.events.push_back(Button(button, 1));
+  s.pushes.push_back([button] { PushMouseButton(button, 1); });
   return s;
 }
 
@@ -73,13 +47,13 @@ std::vector<Step> TypeOnWheel(const std::string &text) {
   // The stick held up turns the wheel once per pass: one release and press per pass.
   auto turn = [&](int button, int first) {
     Step s;
-    if (!first) s.events.push_back(JoyButton(button, 0));
-    s.events.push_back(JoyButton(button, 1));
+    if (!first) s.pushes.push_back([button] { PushJoyButton(button, 0); });
+    s.pushes.push_back([button] { PushJoyButton(button, 1); });
     steps.push_back(s);
   };
   auto release = [&](int button) {
     Step s;
-    s.events.push_back(JoyButton(button, 0));
+    s.pushes.push_back([button] { PushJoyButton(button, 0); });
     steps.push_back(s);
   };
   for (char c : text) {
@@ -102,17 +76,14 @@ std::vector<Step> TypeOnWheel(const std::string &text) {
 
 static void Feed(void) {
   if (next_step < script.size()) {
-    for (SDL_Event &e : script[next_step].events) SDL_PushEvent(&e);
+    for (const std::function<void(void)> &push : script[next_step].pushes) push();
     next_step++;
     return;
   }
   overran = 1;
-  SDL_Event escape = KeyDown(SDLK_ESCAPE);
-  SDL_Event no = KeyDown('n');
-  SDL_Event resume = KeyDown('q');  // the cheat menu's key reader takes the last key
-  SDL_PushEvent(&escape);
-  SDL_PushEvent(&no);
-  SDL_PushEvent(&resume);
+  PushKey(SDLK_ESCAPE, 1);
+  PushKey('n', 1);
+  PushKey('q', 1);  // the cheat menu's key reader takes the last key
 }
 
 void Script(const std::vector<Step> &steps) {

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ namespace ui_test {
 
 // The events pushed at one pass; an empty step is a pass without input.
 struct Step {
-  std::vector<SDL_Event> events;
+  std::vector<std::function<void(void)>> pushes;
 };
 
 // Key presses (key-down events; the readers take them, so no key-up is needed).
