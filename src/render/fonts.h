@@ -14,8 +14,8 @@ enum {
 };
 
 struct BitmapFont {
-  int height;            // glyph height: the height of the font picture
-  SDL_Surface *picture;  // the glyphs, with their colour key set
+  int height;                         // glyph height: the height of the font picture
+  SDL_Surface *picture;               // the glyphs, with their colour key set
   SDL_Rect glyphs[FONT_GLYPH_COUNT];  // source rectangle by character code; {0,0,0,0} without glyph
 };
 

@@ -67,8 +67,8 @@ static SDL_Surface *RawPicture(const uint8_t *data, size_t size) {
   int bytes = data[2] % 4 + 1;
   static const Uint32 masks[5][3] = {
       {0, 0, 0}, {0, 0, 0}, {0x7C00, 0x03E0, 0x001F}, {0xFF0000, 0x00FF00, 0x0000FF}, {0x00FF0000, 0x0000FF00, 0xFF}};
-  SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, bytes * 8, masks[bytes][0], masks[bytes][1],
-                                        masks[bytes][2], 0);
+  SDL_Surface *s =
+      SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, bytes * 8, masks[bytes][0], masks[bytes][1], masks[bytes][2], 0);
   if (s == nullptr) return nullptr;
   const uint8_t *pixels = data + 3;
   size_t left = size - 3;

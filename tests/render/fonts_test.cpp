@@ -91,10 +91,10 @@ TEST_F(FontTest, MarkerRowsOfAnyShapeStayInsideTheTable) {
     int glyphs;       // codes from 33 on that get a glyph
     int space_width;  // the width of "!"
   } cases[] = {
-      {{}, 0, 0},                            // no glyph runs at all
-      {{1}, 1, 1},                           // one run one pixel wide
-      {std::vector<int>(223, 1), 223, 1},    // exactly fills codes 33 to 255
-      {std::vector<int>(300, 2), 223, 2},    // runs beyond code 255 are cut
+      {{}, 0, 0},                          // no glyph runs at all
+      {{1}, 1, 1},                         // one run one pixel wide
+      {std::vector<int>(223, 1), 223, 1},  // exactly fills codes 33 to 255
+      {std::vector<int>(300, 2), 223, 2},  // runs beyond code 255 are cut
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.widths.size());
