@@ -22,6 +22,7 @@
 #include "shipsystems/console.h"
 #include "shipsystems/lift_ride.h"
 #include "sound/sound.h"
+#include "takeover/takeover.h"
 #include "weapons/bullets_blasts.h"
 #include "world/ship.h"
 #include "ui/highscores.h"
@@ -143,4 +144,5 @@ void InitProgram(int argc, char **argv) {
   // The rules reach the ship's screens through their hooks.
   LiftScreen = EnterLift;
   KonsoleScreen = EnterKonsole;
+  InstallTakeoverScreen();
 }

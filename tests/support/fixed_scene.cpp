@@ -15,6 +15,7 @@
 #include "render/layout.h"
 #include "render/picture_scaling.h"
 #include "render/pictures.h"
+#include "render/takeover_sheet.h"
 #include "render/video.h"
 #include "support/render_support.h"
 #include "weapons/bullets_blasts.h"
@@ -43,6 +44,7 @@ Level scene_level;
 bool LoadGamePictures(TempTree &tree, float scale, int depth, const char *theme) {
   SetDefaultSettings();
   ResetLayoutRects();
+  ResetTakeoverLayout();
   ResetPictureScaling();
   ResetPictureLoading();
   ResetCombatView();

@@ -140,7 +140,7 @@ struct MissionCycleTest : ::testing::Test {
     while (SDL_PollEvent(&e)) {
     }
     ResetFrameClock();
-    UseVirtualClock(1, 0, 1);
+    UseVirtualClock(1, 0, 5);  // every read of the clock takes 5 ms: screens pass in few steps
     InstallMissionScreens();
     Score = 0;
     ShownScore = 0;
