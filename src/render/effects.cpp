@@ -49,12 +49,30 @@ int ApplyFilter(SDL_Surface *surface, float red, float green, float blue) {
     return -1;
   }
   int locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
-  for (int y = 0; y < surface->h; y++) {
-    for (int x = 0; x < surface->w; x++) {
-      Uint8 r, g, b, a;
-      SDL_GetRGBA(GetPixel(surface, x, y), surface->format, &r, &g, &b, &a);
-      if (a == 0) continue;
-      WritePixel(surface, x, y, SDL_MapRGBA(surface->format, Scaled(r, red), Scaled(g, green), Scaled(b, blue), a));
+  const SDL_PixelFormat *f = surface->format;
+  if (surface->pixels != nullptr && f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 &&
+      (f->Amask == 0 || f->Aloss == 0)) {
+    // Eight bits a channel, as the droid pictures drawn every frame have: the
+    // channels are taken apart in place.
+    for (int y = 0; y < surface->h; y++) {
+      Uint32 *row = (Uint32 *)((Uint8 *)surface->pixels + (long)y * surface->pitch);
+      for (int x = 0; x < surface->w; x++) {
+        Uint32 p = row[x];
+        if (f->Amask != 0 && (p & f->Amask) == 0) continue;
+        Uint32 r = Scaled((Uint8)((p & f->Rmask) >> f->Rshift), red);
+        Uint32 g = Scaled((Uint8)((p & f->Gmask) >> f->Gshift), green);
+        Uint32 b = Scaled((Uint8)((p & f->Bmask) >> f->Bshift), blue);
+        row[x] = (r << f->Rshift) | (g << f->Gshift) | (b << f->Bshift) | (p & f->Amask);
+      }
+    }
+  } else {
+    for (int y = 0; y < surface->h; y++) {
+      for (int x = 0; x < surface->w; x++) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(GetPixel(surface, x, y), f, &r, &g, &b, &a);
+        if (a == 0) continue;
+        WritePixel(surface, x, y, SDL_MapRGBA(surface->format, Scaled(r, red), Scaled(g, green), Scaled(b, blue), a));
+      }
     }
   }
   if (locked) SDL_UnlockSurface(surface);

@@ -93,12 +93,12 @@ void WritePixel(SDL_Surface *surface, int x, int y, Uint32 value) {
 
 int DrawGlyph(SDL_Surface *surface, BitmapFont *font, int x, int y, int code) {
   if (font == nullptr || code < 0 || code >= FONT_GLYPH_COUNT) return 0;
-  if (code == ' ') return font->glyphs[' '].w;
+  if (code == FONT_SPACE) return font->glyphs[FONT_SPACE].w;
   // Rectangles hold 16-bit positions; a glyph beyond them could only wrap round.
   if (surface == nullptr || font->picture == nullptr || x < -32768 || x > 32767 || y < -32768 || y > 32767) return 0;
   SDL_Rect source = font->glyphs[code];
   if (source.w == 0) return 0;
-  SDL_Rect target = {(Sint16)x, (Sint16)y, font->glyphs[' '].w, (Uint16)font->height};
+  SDL_Rect target = {(Sint16)x, (Sint16)y, font->glyphs[FONT_SPACE].w, (Uint16)font->height};
   if (SDL_BlitSurface(font->picture, &source, surface, &target) != 0) return 0;
   return target.w;
 }
@@ -184,15 +184,30 @@ static void BuildGlyphTable(BitmapFont *font) {
     code++;
   }
   if (code == FONT_FIRST_GLYPH) DebugLog(0, "BitmapFont: The font picture holds no glyphs.\n");
-  font->glyphs[' '] = {0, 0, font->glyphs['!'].w, (Uint16)picture->h};
+  font->glyphs[FONT_SPACE] = {0, 0, font->glyphs[FONT_FIRST_GLYPH].w, (Uint16)picture->h};
   Uint32 key = GetPixel(picture, 0, picture->h - 1);
   if (locked) SDL_UnlockSurface(picture);
   font->height = picture->h;
   SDL_SetColorKey(picture, SDL_SRCCOLORKEY, key);
 }
 
+// A picture of one byte per pixel needs a palette of at most 256 colours:
+// zooming and converting it look its colours up there. A damaged file can
+// give neither.
+static int UsablePicture(const SDL_Surface *picture) {
+  const SDL_PixelFormat *f = picture->format;
+  if (f->BytesPerPixel < 1 || f->BytesPerPixel > 4) return 0;
+  if (f->BytesPerPixel == 1 && (f->palette == nullptr || f->palette->ncolors < 1 || f->palette->ncolors > 256))
+    return 0;
+  return 1;
+}
+
 BitmapFont *FontFromPicture(SDL_Surface *picture, float scale) {
   if (picture == nullptr) return nullptr;
+  if (!UsablePicture(picture)) {
+    SDL_FreeSurface(picture);
+    return nullptr;
+  }
   ScalePicture(&picture, scale);
   // Picture heights beyond a rectangle's 16-bit height cannot be drawn.
   if (picture == nullptr || picture->w < 1 || picture->h < 1 || picture->h > 65535) {

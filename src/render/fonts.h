@@ -8,13 +8,14 @@
 
 enum {
   FONT_GLYPH_COUNT = 256,
-  FONT_FIRST_GLYPH = 33,       // the first run of the marker row is "!"
+  FONT_SPACE = 32,               // never drawn; as wide as "!"
+  FONT_FIRST_GLYPH = 33,         // the first run of the marker row is "!"
   PRINT_TEXT_BUFFER_SIZE = 1001  // a printed text holds at most 1000 characters
 };
 
 struct BitmapFont {
-  int height;            // glyph height: the height of the font picture
-  SDL_Surface *picture;  // the glyphs, with their colour key set
+  int height;                         // glyph height: the height of the font picture
+  SDL_Surface *picture;               // the glyphs, with their colour key set
   SDL_Rect glyphs[FONT_GLYPH_COUNT];  // source rectangle by character code; {0,0,0,0} without glyph
 };
 

@@ -68,9 +68,9 @@ SDL_Surface *CopySurfaceArea(SDL_Surface *source, SDL_Rect area) {
 
 void PrintAtCursor(SDL_Surface *surface, int x, int y, const char *format, ...) {
   if (x == -1) x = TextCursorX;
-  else TextCursorX = x;
   if (y == -1) y = TextCursorY;
-  else TextCursorY = y;
+  TextCursorX = x;
+  TextCursorY = y;
   va_list args;
   va_start(args, format);
   vsnprintf(cursor_text, sizeof cursor_text, format, args);
@@ -143,8 +143,11 @@ int ShowWrappedText(const char *text, int x, int y, const SDL_Rect *rect) {
       p++;  // the blank that broke the line is not drawn
     }
     if (TextCursorY >= area.y + area.h) break;
-    if (*p == '\n') NewLine(area);
-    else DisplayChar((unsigned char)*p);
+    if (*p == '\n') {
+      NewLine(area);
+    } else {
+      DisplayChar((unsigned char)*p);
+    }
   }
   if (Screen != nullptr) SDL_SetClipRect(Screen, &old_clip);
   return (area.y > TextCursorY || start_y > area.y + area.h) ? 0 : 1;

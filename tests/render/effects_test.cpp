@@ -82,9 +82,9 @@ TEST_F(EffectsTest, FilterScalesColoursAndKeepsAlphaAndTransparentPixels) {
     Uint8 er, eg, eb;
   } cases[] = {
       {200, 100, 50, 255, 0.5f, 1.0f, 0.0f, 100, 100, 0},
-      {200, 100, 51, 128, 0.4f, 0.4f, 0.4f, 80, 40, 20},   // alpha kept, products truncated
-      {10, 20, 30, 0, 0.0f, 0.0f, 0.0f, 10, 20, 30},       // wholly transparent: untouched
-      {200, 100, 50, 1, 1.0f, 0.0f, 0.0f, 200, 0, 0},      // the transfer red
+      {200, 100, 51, 128, 0.4f, 0.4f, 0.4f, 80, 40, 20},    // alpha kept, products truncated
+      {10, 20, 30, 0, 0.0f, 0.0f, 0.0f, 10, 20, 30},        // wholly transparent: untouched
+      {200, 100, 50, 1, 1.0f, 0.0f, 0.0f, 200, 0, 0},       // the transfer red
       {200, 100, 50, 255, 1.5f, 3.0f, -1.0f, 255, 255, 0},  // cut to a byte
       {9, 9, 9, 255, 1.0f, 1.0f, 1.0f, 9, 9, 9},
   };
@@ -96,13 +96,15 @@ TEST_F(EffectsTest, FilterScalesColoursAndKeepsAlphaAndTransparentPixels) {
     EXPECT_EQ(std::vector<int>({r, g, b, a}), std::vector<int>({c.er, c.eg, c.eb, c.a})) << (int)c.r << "," << c.fr;
   }
   SDL_FreeSurface(s);
-  // A 16-bit surface with padded rows is filtered pixel by pixel too.
-  SDL_Surface *s16 = MakeSurface(16, 3, 3);
-  Fill(s16, 248, 252, 248);
-  EXPECT_EQ(ApplyFilter(s16, 1.0f, 0.0f, 0.0f), 0);
-  for (int y = 0; y < 3; y++)
-    for (int x = 0; x < 3; x++) EXPECT_EQ(ColourAt(s16, x, y), 0xFF0000u);
-  SDL_FreeSurface(s16);
+  // Surfaces without alpha, 16-bit with padded rows among them, are filtered whole.
+  for (int bpp : {16, 24, 32}) {
+    SDL_Surface *opaque = MakeSurface(bpp, 3, 3);
+    Fill(opaque, 248, 252, 248);
+    EXPECT_EQ(ApplyFilter(opaque, 1.0f, 0.0f, 0.5f), 0);
+    for (int y = 0; y < 3; y++)
+      for (int x = 0; x < 3; x++) EXPECT_EQ(ColourAt(opaque, x, y) & 0xF8F8F8u, 0xF80078u) << bpp;
+    SDL_FreeSurface(opaque);
+  }
 
   testing::internal::CaptureStderr();
   EXPECT_EQ(ApplyFilter(nullptr, 1, 1, 1), -1);
@@ -114,8 +116,8 @@ TEST_F(EffectsTest, FlashAlternatesDarkAndBrightByAgeAndEndsAfterATenthOfASecond
   struct Case {
     float age;
     int grey;
-  } cases[] = {{0.0f, 11},     {0.025f, 11}, {0.026f, 230}, {0.03f, 230}, {0.05f, 230}, {0.06f, 11},
-               {0.075f, 11},   {0.09f, 230}, {0.1f, 230},   {0.11f, -1},  {0.2f, -1}};
+  } cases[] = {{0.0f, 11},   {0.025f, 11}, {0.026f, 230}, {0.03f, 230}, {0.05f, 230}, {0.06f, 11},
+               {0.075f, 11}, {0.09f, 230}, {0.1f, 230},   {0.11f, -1},  {0.2f, -1}};
   for (const Case &c : cases) EXPECT_EQ(FlashGrey(c.age), c.grey) << c.age;
 }
 

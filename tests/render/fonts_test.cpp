@@ -91,10 +91,10 @@ TEST_F(FontTest, MarkerRowsOfAnyShapeStayInsideTheTable) {
     int glyphs;       // codes from 33 on that get a glyph
     int space_width;  // the width of "!"
   } cases[] = {
-      {{}, 0, 0},                            // no glyph runs at all
-      {{1}, 1, 1},                           // one run one pixel wide
-      {std::vector<int>(223, 1), 223, 1},    // exactly fills codes 33 to 255
-      {std::vector<int>(300, 2), 223, 2},    // runs beyond code 255 are cut
+      {{}, 0, 0},                          // no glyph runs at all
+      {{1}, 1, 1},                         // one run one pixel wide
+      {std::vector<int>(223, 1), 223, 1},  // exactly fills codes 33 to 255
+      {std::vector<int>(300, 2), 223, 2},  // runs beyond code 255 are cut
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.widths.size());
@@ -275,6 +275,16 @@ TEST_F(FontTest, LoadingRefusesMissingNamesAndUnreadablePictures) {
   EXPECT_EQ(LoadBitmapFont(tree.Path("missing.png").c_str(), 1.0f), nullptr);
   EXPECT_EQ(LoadBitmapFont(tree.Path("garbage.png").c_str(), 1.0f), nullptr);
   EXPECT_EQ(FontFromPicture(nullptr, 1.0f), nullptr);
+  // A BMP whose bit count reads as one byte per pixel without a palette.
+  SDL_Surface *grey = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 3, 8, 0, 0, 0, 0);
+  ASSERT_EQ(SDL_SaveBMP(grey, tree.Path("odd.bmp").c_str()), 0);
+  SDL_FreeSurface(grey);
+  std::string bmp = ReadTextFile(tree.Path("odd.bmp"));
+  ASSERT_GT(bmp.size(), 30u);
+  bmp[28] = 0x08;
+  bmp[29] = 0x40;
+  tree.Write("odd.bmp", bmp);
+  for (float scale : {1.0f, 2.0f}) EXPECT_EQ(LoadBitmapFont(tree.Path("odd.bmp").c_str(), scale), nullptr);
   BitmapFont *f = Font({2}, 3);
   EXPECT_EQ(SelectedFont(), f);
   fonts.clear();

@@ -109,8 +109,12 @@ TEST_F(TextTest, PrintAtCursorMovesTheCursorAfterTheTextOrToTheNextLine) {
     std::string text;
     int cursor_x, cursor_y;
   } steps[] = {
-      {5, 7, "ab\n", 5, 31},          {-1, -1, "cd\n", 5, 55}, {-1, -1, "xyz", 35, 55},
-      {-1, -1, "", 35, 55},           {-1, 100, "q", 45, 100}, {200, -1, "a\nb", 220, 100},
+      {5, 7, "ab\n", 5, 31},
+      {-1, -1, "cd\n", 5, 55},
+      {-1, -1, "xyz", 35, 55},
+      {-1, -1, "", 35, 55},
+      {-1, 100, "q", 45, 100},
+      {200, -1, "a\nb", 220, 100},
       {0, 200, std::string(12000, '!'), 9999 * GLYPH_W, 200},  // cut to the 10000-byte buffer
   };
   for (const Step &s : steps) {
@@ -118,9 +122,9 @@ TEST_F(TextTest, PrintAtCursorMovesTheCursorAfterTheTextOrToTheNextLine) {
     EXPECT_EQ(TextCursorX, s.cursor_x) << s.text.substr(0, 10);
     EXPECT_EQ(TextCursorY, s.cursor_y) << s.text.substr(0, 10);
   }
-  EXPECT_TRUE(Drawn(5, 7));    // "a" of the first line
-  EXPECT_TRUE(Drawn(5, 31));   // "c" of the second
-  EXPECT_FALSE(Drawn(5, 8));   // a transparent row of the glyph
+  EXPECT_TRUE(Drawn(5, 7));      // "a" of the first line
+  EXPECT_TRUE(Drawn(5, 31));     // "c" of the second
+  EXPECT_FALSE(Drawn(5, 8));     // a transparent row of the glyph
   EXPECT_TRUE(Drawn(210, 100));  // "b" right after the line feed, which drew nothing
   EXPECT_FALSE(Drawn(220, 100));
 }
@@ -132,18 +136,18 @@ TEST_F(TextTest, LinebreakIsNeededWhenTheWordLeavesNoGlyphOfRoom) {
     SDL_Rect rect;
     int needed;
   } cases[] = {
-      {80, " ab", {0, 0, 100, 50}, 1},    // the word would end exactly at the right edge
-      {70, " ab", {0, 0, 100, 50}, 0},    // one glyph of room to spare
-      {81, " a", {0, 0, 100, 50}, 1},
-      {130, " ab", {50, 0, 100, 50}, 1},  // the edge is at x + w
-      {120, " ab", {50, 0, 100, 50}, 0},
+      {80, " ab", {0, 0, 100, 50}, 1},          // the word would end exactly at the right edge
+      {70, " ab", {0, 0, 100, 50}, 0},          // one glyph of room to spare
+      {81, " a", {0, 0, 100, 50}, 1},           // a word of one glyph
+      {130, " ab", {50, 0, 100, 50}, 1},        // the edge is at x + w
+      {120, " ab", {50, 0, 100, 50}, 0},        // and one glyph to spare there
       {0, " abcdefghijk", {0, 0, 100, 50}, 1},  // longer than the line
-      {0, "ab", {0, 0, 10, 50}, 0},       // no blank in front
-      {0, "  ab", {0, 0, 10, 50}, 0},     // two blanks
-      {0, " \nab", {0, 0, 10, 50}, 0},
-      {0, " ", {0, 0, 10, 50}, 0},
-      {0, "", {0, 0, 10, 50}, 0},
-      {80, " ab cdefgh", {0, 0, 110, 50}, 0},  // only the first word counts
+      {0, "ab", {0, 0, 10, 50}, 0},             // no blank in front
+      {0, "  ab", {0, 0, 10, 50}, 0},           // two blanks
+      {0, " \nab", {0, 0, 10, 50}, 0},          // a line feed after the blank
+      {0, " ", {0, 0, 10, 50}, 0},              // the text ends after the blank
+      {0, "", {0, 0, 10, 50}, 0},               // no text at all
+      {80, " ab cdefgh", {0, 0, 110, 50}, 0},   // only the first word counts
   };
   for (const Case &c : cases) {
     TextCursorX = c.cursor_x;
@@ -242,18 +246,18 @@ struct GetStringCase {
 
 TEST_F(TextTest, GetStringTurnsTheWheelTakesErasesAndEnds) {
   GetStringCase cases[] = {
-      {{KEY_N}, 10, ""},                              // ended at once
-      {{UP, KEY_N}, 10, "B"},                         // the wheel starts at "*"
+      {{KEY_N}, 10, ""},       // ended at once
+      {{UP, KEY_N}, 10, "B"},  // the wheel starts at "*"
       {{DOWN, KEY_N}, 10, "9"},
       {{UP, UP, UP, DOWN, KEY_N}, 10, "C"},
-      {{KEY_Y, UP, KEY_N}, 10, "B"},                  // "y" on "*" does not advance
+      {{KEY_Y, UP, KEY_N}, 10, "B"},  // "y" on "*" does not advance
       {{UP, KEY_Y, UP, UP, KEY_N}, 10, "BC"},
-      {{UP, KEY_Y, KEY_N}, 10, "B"},                  // ended on a fresh "*"
-      {{UP, KEY_Y, SHIFT, KEY_N}, 10, ""},            // erased again
-      {{UP, KEY_Y, UP, KEY_Y, KEY_N}, 2, "BB"},       // full
-      {{UP, KEY_Y, UP, KEY_Y, UP, KEY_N}, 2, "BB"},   // no turning past the end
-      {{UP, KEY_Y, UP, KEY_Y, SHIFT, KEY_N}, 2, "B"}, // erased at the last place
-      {{UP, KEY_Y, KEY_N}, 0, ""},                    // no room at all
+      {{UP, KEY_Y, KEY_N}, 10, "B"},                   // ended on a fresh "*"
+      {{UP, KEY_Y, SHIFT, KEY_N}, 10, ""},             // erased again
+      {{UP, KEY_Y, UP, KEY_Y, KEY_N}, 2, "BB"},        // full
+      {{UP, KEY_Y, UP, KEY_Y, UP, KEY_N}, 2, "BB"},    // no turning past the end
+      {{UP, KEY_Y, UP, KEY_Y, SHIFT, KEY_N}, 2, "B"},  // erased at the last place
+      {{UP, KEY_Y, KEY_N}, 0, ""},                     // no room at all
       {{DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, KEY_Y, KEY_N}, 3, "z"},
   };
   SetTextPassHook(PressByPass);

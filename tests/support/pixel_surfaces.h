@@ -26,8 +26,7 @@ inline SDL_Surface *MakeSurface(int bpp, int w, int h) {
 
 // A 32-bit surface with an alpha channel, all transparent black.
 inline SDL_Surface *MakeAlphaSurface(int w, int h) {
-  return SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, w, h, 32, 0x00FF0000, 0x0000FF00, 0x000000FF,
-                              0xFF000000);
+  return SDL_CreateRGBSurface(SDL_SWSURFACE | SDL_SRCALPHA, w, h, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
 }
 
 inline Uint32 Rgb(SDL_Surface *s, Uint8 r, Uint8 g, Uint8 b) { return SDL_MapRGB(s->format, r, g, b); }
