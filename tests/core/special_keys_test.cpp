@@ -67,4 +67,26 @@ TEST_F(SpecialKeysTest, CheatMenuNeedsShiftCtrlAndAltWithC) {
   EXPECT_FALSE(ScriptOverran());
 }
 
+// The handheld: button 9 asks the quit question, B (button 2) answers "no";
+// button 8 opens the menu and closes it again.
+TEST_F(SpecialKeysTest, HandheldButtonsOpenTheQuestionAndTheMenu) {
+  auto button = [](int b) {
+    Step s;
+    s.pushes.push_back([b] { PushJoyButton(b, 1); });
+    return s;
+  };
+  PushJoyButton(9, 1);
+  Script({Step{}, button(2)});
+  HandleSpecialKeys();
+  EXPECT_EQ(Me.status, STATUS_MENU);
+  EXPECT_FALSE(ScriptOverran());
+  int draws = MenuSeen.draws;
+  PushJoyButton(8, 1);
+  Script({button(8)});
+  HandleSpecialKeys();
+  EXPECT_EQ(MenuSeen.draws, draws + 1);
+  EXPECT_EQ(Me.status, STATUS_MOBILE);
+  EXPECT_FALSE(ScriptOverran());
+}
+
 }  // namespace
