@@ -70,7 +70,7 @@ void PrepareMenuScreen(int with_droids) {
   DrawGamePicture(with_droids);
   if (menu_background != nullptr) SDL_FreeSurface(menu_background);
   // A copy in the screen's own format, so drawing it back changes no pixel.
-  menu_background = SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE);
+  menu_background = Screen != nullptr ? SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE) : nullptr;
   ResetWheel();
   SDL_ShowCursor(SDL_DISABLE);
   SelectFont(MenuFont);
