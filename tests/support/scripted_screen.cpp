@@ -12,13 +12,17 @@
 #include "render/video.h"
 #include "sound/sound.h"
 #include "support/pushed_input.h"
+#include "support/scripted_player.h"
 #include "support/temp_tree.h"
 
 namespace ui_test {
 
-static std::vector<Step> script;
-static size_t next_step = 0;
 static int overran = 0;
+
+// Passes after the last step that still find the screen waiting: each pushes
+// Escape, "n" and "q", enough to leave nested menus, the quit question and the
+// cheat menu; a screen that waits on past them stops the test process.
+enum { FALLBACK_PASSES = 8 };
 
 Step Keys(std::initializer_list<int> keys) {
   Step s;
@@ -42,7 +46,6 @@ Step Click(int button) {
 }
 
 std::vector<Step> TypeOnWheel(const std::string &text) {
-  static const char wheel[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::vector<Step> steps;
   // The stick held up turns the wheel once per pass: one release and press per pass.
   auto turn = [&](int button, int first) {
@@ -57,8 +60,8 @@ std::vector<Step> TypeOnWheel(const std::string &text) {
     steps.push_back(s);
   };
   for (char c : text) {
-    const char *at = strchr(wheel, c);
-    int index = at != nullptr ? (int)(at - wheel) : 0;
+    const char *at = (const char *)memchr(TextWheel, c, TEXT_WHEEL_CHARS);
+    int index = at != nullptr ? (int)(at - TextWheel) : 0;
     // From "*" one step up gives index 1; index 0 is one down and one up.
     if (index == 0) {
       turn(JOY_DIR_DOWN, 1);
@@ -74,22 +77,23 @@ std::vector<Step> TypeOnWheel(const std::string &text) {
   return steps;
 }
 
-static void Feed(void) {
-  if (next_step < script.size()) {
-    for (const std::function<void(void)> &push : script[next_step].pushes) push();
-    next_step++;
-    return;
-  }
-  overran = 1;
-  PushKey(SDLK_ESCAPE, 1);
-  PushKey('n', 1);
-  PushKey('q', 1);  // the cheat menu's key reader takes the last key
-}
-
+// One step a pass: the scripted player without a gap.
 void Script(const std::vector<Step> &steps) {
-  script = steps;
-  next_step = 0;
+  scripted::Start(0);
   overran = 0;
+  for (const Step &step : steps) {
+    std::vector<std::function<void(void)>> pushes = step.pushes;
+    scripted::Then([pushes] {
+      for (const std::function<void(void)> &push : pushes) push();
+    });
+  }
+  for (int i = 0; i < FALLBACK_PASSES; i++)
+    scripted::Then([] {
+      overran = 1;
+      PushKey(SDLK_ESCAPE, 1);
+      PushKey('n', 1);
+      PushKey('q', 1);  // the cheat menu's key reader takes the last key
+    });
 }
 
 int ScriptOverran(void) { return overran; }
@@ -117,13 +121,10 @@ void OpenScriptedScreen(void) {
   StartScriptFeeder();
 }
 
-void StartScriptFeeder(void) {
-  Script({});
-  SetTextPassHook(Feed);
-}
+void StartScriptFeeder(void) { Script({}); }
 
 void CloseScriptedScreen(void) {
-  SetTextPassHook(nullptr);
+  scripted::Stop();
   ResetInputState();
   SDL_Quit();
   Screen = nullptr;

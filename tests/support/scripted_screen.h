@@ -1,8 +1,9 @@
-// Driving a screen that waits in its own loop: the test writes a script of
-// input steps, and every pass of the screen (the waiting loops' pass hook)
-// pushes the next step's events into SDL's queue, so the screen reads them as
-// it reads the player. A screen still waiting when the script has run out gets
-// Escape, "n" and "q" at every pass, and the test can tell that it did.
+// Scripts of steps for the menus and the cheat menu, on the scripted player:
+// one step at every pass of the screen (the waiting loops' pass hook), with no
+// gap, because the cheat menu's key reader blocks until a key comes and so
+// cannot wait for a step that is due later. A screen still waiting when the
+// script has run out gets Escape, "n" and "q" for a few passes, and the test
+// can tell that it did.
 #ifndef CORVANE_TESTS_SUPPORT_SCRIPTED_SCREEN_H
 #define CORVANE_TESTS_SUPPORT_SCRIPTED_SCREEN_H
 

@@ -26,6 +26,7 @@
 #include "render/video.h"
 #include "sound/sound.h"
 #include "support/fixed_scene.h"
+#include "support/scripted_player.h"
 #include "support/scripted_screen.h"
 #include "support/temp_tree.h"
 #include "support/test_support.h"
@@ -185,7 +186,7 @@ struct MenuPicturesTest : ::testing::Test {
     StartScriptFeeder();
   }
   void TearDown() override {
-    SetTextPassHook(nullptr);
+    scripted::Stop();
     UseVirtualClock(0, 0, 0);
     ResetFrameClock();
     ResetInputState();
