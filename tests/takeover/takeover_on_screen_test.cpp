@@ -147,7 +147,7 @@ TEST(TakeoverOnScreen, PlayerTakesOverADroid) {
     SCOPED_TRACE(r.name);
     run = &r;
     TempTree tree;
-    ASSERT_TRUE(LoadGamePictures(tree, r.scale, 8, r.theme));
+    ASSERT_TRUE(LoadGamePictures(tree, r.scale, 8, r.theme)) << SDL_GetError();
     SetUpFixedScene();
     // a quiet room: the droid just right of the Influencer, nothing burning, nobody shooting
     AllEnemys[0].pos = {7.3f, 4.0f};
