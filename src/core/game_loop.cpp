@@ -152,11 +152,17 @@ void RunFrameSteps(int mode) {
   AdvanceBlasts();
   Step("UpdateAlertTiles");
   UpdateAlertTiles();
-  if (mode == FRAME_FULL) ShowBanner(nullptr, nullptr, 0);
+  if (mode == FRAME_FULL) {
+    Step("ShowBanner");
+    ShowBanner(nullptr, nullptr, 0);
+  }
   Step("AdvanceBullets");
   AdvanceBullets();
   // What is drawn is the state after the last frame's movement, before this frame's hits.
-  if (mode == FRAME_FULL) Assemble_Combat_Picture(COMBAT_FLUSH);
+  if (mode == FRAME_FULL) {
+    Step("Assemble_Combat_Picture");
+    Assemble_Combat_Picture(COMBAT_FLUSH);
+  }
   Step("CheckBulletHits");
   for (int n = 0; n < MAX_BULLETS; n++) CheckBulletHits(n);
   Step("MoveInfluence");

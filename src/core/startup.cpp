@@ -18,6 +18,7 @@
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "takeover/takeover.h"
 #include "weapons/bullets_blasts.h"
 #include "world/ship.h"
 #include "ui/highscores.h"
@@ -134,4 +135,5 @@ void InitProgram(int argc, char **argv) {
     ShutdownProgram(-1);
   }
   InstallMissionScreens();
+  InstallTakeoverScreen();
 }

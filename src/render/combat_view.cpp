@@ -375,8 +375,8 @@ void ShowBanner(const char *left, const char *right, int flags) {
   }
   char left_box[BANNER_LEFT_CHARS + 1];
   char right_box[BANNER_RIGHT_CHARS + 1];
-  snprintf(left_box, sizeof left_box, "%-10s", left);
-  snprintf(right_box, sizeof right_box, "%-6s", right);
+  snprintf(left_box, sizeof left_box, "%-10.10s", left);
+  snprintf(right_box, sizeof right_box, "%-6.6s", right);
   int changed = strcmp(left_box, LastLeftInfo) != 0 || strcmp(right_box, LastRightInfo) != 0;
   if (!BannerDirty && !(flags & BANNER_FORCE) && !changed) return;
 

@@ -67,6 +67,27 @@ const char *const CrosshairCursorImage[] = {
     BLANK_ROW, BLANK_ROW,                                                     // 30, 31
     "0,0", nullptr};
 
+// An empty surface of w x h in the screen's format: with alpha as the display
+// format with alpha is (32 bits, in the screen's colour order when that is a
+// 32-bit blue-first order, else alpha-red-green-blue), or opaque as the screen.
+static SDL_Surface *BlankInScreenFormat(int w, int h, int with_alpha) {
+  if (Screen == nullptr) return nullptr;
+  const SDL_PixelFormat *screen = Screen->format;
+  if (with_alpha) {
+    Uint32 r = 0x00ff0000, g = 0x0000ff00, b = 0x000000ff, a = 0xff000000;
+    if (screen->BytesPerPixel > 2 && screen->Rmask == 0x000000ff && screen->Bmask == 0x00ff0000) {
+      r = 0x000000ff;
+      b = 0x00ff0000;
+    }
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, r, g, b, a);
+  }
+  SDL_Surface *blank =
+      SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, screen->BitsPerPixel, screen->Rmask, screen->Gmask, screen->Bmask, 0);
+  if (blank != nullptr && screen->palette != nullptr)
+    SDL_SetColors(blank, screen->palette->colors, 0, screen->palette->ncolors);
+  return blank;
+}
+
 SDL_Surface *ToScreenFormat(SDL_Surface *picture, int with_alpha) {
   if (picture == nullptr || Screen == nullptr) return nullptr;
   if (!with_alpha) {
@@ -75,15 +96,7 @@ SDL_Surface *ToScreenFormat(SDL_Surface *picture, int with_alpha) {
     if (opaque != nullptr) SDL_SetAlpha(opaque, 0, SDL_ALPHA_OPAQUE);
     return opaque;
   }
-  // As the display format with alpha: 32 bits, in the screen's colour order when
-  // that is a 32-bit blue-first order, else alpha-red-green-blue.
-  const SDL_PixelFormat *screen = Screen->format;
-  Uint32 r = 0x00ff0000, g = 0x0000ff00, b = 0x000000ff, a = 0xff000000;
-  if (screen->BytesPerPixel > 2 && screen->Rmask == 0x000000ff && screen->Bmask == 0x00ff0000) {
-    r = 0x000000ff;
-    b = 0x00ff0000;
-  }
-  SDL_Surface *shape = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, r, g, b, a);
+  SDL_Surface *shape = BlankInScreenFormat(1, 1, 1);
   if (shape == nullptr) return nullptr;
   SDL_Surface *converted = SDL_ConvertSurface(picture, shape->format, SDL_SWSURFACE);
   SDL_FreeSurface(shape);
@@ -91,9 +104,7 @@ SDL_Surface *ToScreenFormat(SDL_Surface *picture, int with_alpha) {
 }
 
 SDL_Surface *MakeAlphaBlock(int w, int h) {
-  SDL_Surface *work = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, VideoDepth, 0, 0, 0, 0);
-  SDL_Surface *block = ToScreenFormat(work, 1);
-  if (work != nullptr) SDL_FreeSurface(work);
+  SDL_Surface *block = BlankInScreenFormat(w, h, 1);
   // Drawn into every frame: no run-length encoding, which would be redone each time.
   if (block != nullptr) SDL_SetAlpha(block, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
   return block;
@@ -133,9 +144,8 @@ SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *blo
 
   int alpha = cut_sheet->format->Amask != 0;
   if (alpha) SDL_SetAlpha(cut_sheet, 0, SDL_ALPHA_OPAQUE);
-  SDL_Surface *work = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, VideoDepth, 0, 0, 0, 0);
-  SDL_Surface *piece = ToScreenFormat(work, alpha);
-  if (work != nullptr) SDL_FreeSurface(work);
+  // Made in the screen's format at once: the sheet is converted by the copy below.
+  SDL_Surface *piece = BlankInScreenFormat(w, h, alpha);
   if (piece == nullptr) return nullptr;
 
   SDL_Rect from = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};

@@ -37,6 +37,15 @@ SDL_Rect TakeoverLeaderFramePos = {258, 16, 0, 38};
 SDL_Rect TakeoverLeaderPos = {272, 22, 0, 14};
 SDL_Rect TakeoverColumnPos = {272, 54, 0, 16};
 
+// The positions as the program starts, for ResetTakeoverLayout.
+static const SDL_Rect START_DROID[TO_COLORS] = {TakeoverDroidPos[0], TakeoverDroidPos[1]},
+                      START_CIRCUIT[TO_COLORS] = {TakeoverCircuitPos[0], TakeoverCircuitPos[1]},
+                      START_CAPSULE[TO_COLORS] = {TakeoverCapsulePos[0], TakeoverCapsulePos[1]},
+                      START_STOCK[TO_COLORS] = {TakeoverStockPos[0], TakeoverStockPos[1]},
+                      START_FRAME[TO_COLORS] = {TakeoverFramePos[0], TakeoverFramePos[1]},
+                      START_LEADER_FRAME = TakeoverLeaderFramePos, START_LEADER = TakeoverLeaderPos,
+                      START_COLUMN = TakeoverColumnPos;
+
 static SDL_Rect Piece(int x, int y, int w, int h) {
   SDL_Rect r;
   r.x = (Sint16)x;
@@ -109,4 +118,17 @@ void ScaleTakeoverLayout(float factor) {
   ScaleRect(&TakeoverLeaderFramePos, factor);
   ScaleRect(&TakeoverLeaderPos, factor);
   ScaleRect(&TakeoverColumnPos, factor);
+}
+
+void ResetTakeoverLayout(void) {
+  for (int s = 0; s < TO_COLORS; s++) {
+    TakeoverDroidPos[s] = START_DROID[s];
+    TakeoverCircuitPos[s] = START_CIRCUIT[s];
+    TakeoverCapsulePos[s] = START_CAPSULE[s];
+    TakeoverStockPos[s] = START_STOCK[s];
+    TakeoverFramePos[s] = START_FRAME[s];
+  }
+  TakeoverLeaderFramePos = START_LEADER_FRAME;
+  TakeoverLeaderPos = START_LEADER;
+  TakeoverColumnPos = START_COLUMN;
 }

@@ -47,5 +47,7 @@ void ScaleTakeoverSheet(float factor);
 // Multiplies the board positions and their steps by factor (see ScaleRect); once,
 // with the other layout rectangles.
 void ScaleTakeoverLayout(float factor);
+// Test seam: the board positions as at program start.
+void ResetTakeoverLayout(void);
 
 #endif

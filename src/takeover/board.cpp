@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/debug_log.h"
 #include "core/frame_clock.h"
 #include "core/input.h"
 #include "core/random.h"
@@ -250,6 +249,7 @@ void SpreadCurrent(void) {
 void PlayTakeoverBout(const BoutDisplay *display) {
   void (*show_text)(const char *) = display != nullptr ? display->show_text : nullptr;
   void (*draw_board)(void) = display != nullptr ? display->draw_board : nullptr;
+  void (*each_pass)(void) = display != nullptr ? display->each_pass : nullptr;
 
   ResetWheel();
   PlayCountdownSound();
@@ -262,6 +262,7 @@ void PlayTakeoverBout(const BoutDisplay *display) {
   int finishing = 0;
 
   while (!finishing) {
+    if (each_pass != nullptr) each_pass();
     uint32_t now = ClockTicks();
     if (!up_latch && (KeyHeld(SDLK_UP) || KeyHeld('w'))) {
       up_latch = 1;
@@ -324,6 +325,7 @@ void PlayTakeoverBout(const BoutDisplay *display) {
   // Burn-out: no input, no opponent, the capsules burning down twice as fast.
   uint32_t t = tick_clock + COUNTDOWN_TICK_MS;
   for (int i = 0; i < BURN_OUT_TICKS; i++) {
+    if (each_pass != nullptr) each_pass();
     while (Elapsed(ClockTicks(), t) < 0) ClockDelay(1);
     ExpireCapsules();
     ExpireCapsules();

@@ -68,10 +68,11 @@ void SpreadCurrent(void);
 int SetCapsule(int color, int player, int life);
 void RivalMove(void);
 
-// What a bout shows while it runs; either may be null.
+// What a bout shows while it runs; any may be null.
 struct BoutDisplay {
   void (*show_text)(const char *text);  // the banner's left text ("Finish-%d")
   void (*draw_board)(void);
+  void (*each_pass)(void);  // at the start of every pass, before input is read
 };
 
 // One timed bout on the current board: 10 s of play, then 4 s of burn-out.

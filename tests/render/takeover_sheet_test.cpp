@@ -71,13 +71,13 @@ TEST_F(TakeoverSheetTest, HalvedSheetKeepsItsPiecesOnTheSamePictures) {
   ExpectRect(ElementTiles[3][5], 165, 35, 32, 8);
 }
 
-TEST(TakeoverLayout, HalvesPositionsWithTheirSteps) {
+TEST(TakeoverLayout, HalvesPositionsWithTheirStepsAndResetsToTheStart) {
   SDL_Rect circuit = TakeoverCircuitPos[1], droid = TakeoverDroidPos[0], leader = TakeoverLeaderPos;
   ScaleTakeoverLayout(0.5f);
   ExpectRect(TakeoverCircuitPos[1], 159, 26, 32, 8);
   ExpectRect(TakeoverDroidPos[0], 40, -2, 0, 0);
   ExpectRect(TakeoverLeaderPos, 136, 11, 0, 7);
-  ScaleTakeoverLayout(2.0f);  // every value of the layout is even, so this restores it
+  ResetTakeoverLayout();
   ExpectRect(TakeoverCircuitPos[1], circuit.x, circuit.y, circuit.w, circuit.h);
   ExpectRect(TakeoverDroidPos[0], droid.x, droid.y, 0, 0);
   ExpectRect(TakeoverLeaderPos, leader.x, leader.y, 0, leader.h);

@@ -1,5 +1,7 @@
 #include "support/fixed_scene.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -13,6 +15,7 @@
 #include "render/layout.h"
 #include "render/picture_scaling.h"
 #include "render/pictures.h"
+#include "render/takeover_sheet.h"
 #include "render/video.h"
 #include "support/render_support.h"
 #include "weapons/bullets_blasts.h"
@@ -41,12 +44,14 @@ Level scene_level;
 bool LoadGamePictures(TempTree &tree, float scale, int depth, const char *theme) {
   SetDefaultSettings();
   ResetLayoutRects();
+  ResetTakeoverLayout();
   ResetPictureScaling();
   ResetPictureLoading();
   ResetCombatView();
   GameConfig.Vid_ScaleFactor = scale;
   snprintf(GameConfig.Theme_Name, sizeof GameConfig.Theme_Name, "%s", theme);
-  tree.Link("graphics", CORVANE_SOURCE_DIR "/graphics");
+  // A test may have made a graphics folder of its own.
+  if (access(tree.Path("graphics").c_str(), F_OK) != 0) tree.Link("graphics", CORVANE_SOURCE_DIR "/graphics");
   tree.Link("map", CORVANE_SOURCE_DIR "/map");
   if (!tree.Enter("run")) return false;
   ScaleRect(&ScreenRect, scale);

@@ -1,5 +1,7 @@
 // Real input events for tests: pushed into SDL's queue, read by PollInput as
 // the game reads them. The queue needs SDL's video part (the dummy driver).
+// Screens that wait call the text terminal's pass hook, where a test pushes
+// the events of that moment.
 #ifndef CORVANE_TESTS_SUPPORT_PUSHED_INPUT_H
 #define CORVANE_TESTS_SUPPORT_PUSHED_INPUT_H
 
@@ -7,27 +9,26 @@
 
 inline int PushEvent(SDL_Event event) { return SDL_PushEvent(&event); }
 
-inline int PushKey(int key, int down, int mod = KMOD_NONE) {
+inline SDL_Event KeyEvent(int key, int down, int mod = KMOD_NONE) {
   SDL_Event e = {};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.sym = (SDLKey)key;
   e.key.keysym.mod = (SDLMod)mod;
-  return PushEvent(e);
+  return e;
 }
 
-// A press and its release, read in the same poll as a press taken at once.
-inline void PushKeyTap(int key, int mod = KMOD_NONE) {
-  PushKey(key, 1, mod);
-  PushKey(key, 0, mod);
-}
-
-inline int PushMouseButton(int button, int down) {
+inline SDL_Event MouseButtonEvent(int button, int down) {
   SDL_Event e = {};
   e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   e.button.button = (Uint8)button;
   e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  return PushEvent(e);
+  return e;
 }
+
+// A press and a release read in the same poll leave no press to take: push
+// the release in a later pass.
+inline int PushKey(int key, int down, int mod = KMOD_NONE) { return PushEvent(KeyEvent(key, down, mod)); }
+inline int PushMouseButton(int button, int down) { return PushEvent(MouseButtonEvent(button, down)); }
 
 #endif

@@ -52,7 +52,7 @@ TEST_F(BoardTest, ClearedBoardAlternatesRowsAndABoutWithoutCurrentIsATie) {
   for (int r = 0; r < BOARD_ROWS; r++) EXPECT_EQ(RowOwner[r], r % 2);
   static std::vector<std::string> shown;
   shown.clear();
-  BoutDisplay display = {[](const char *text) { shown.push_back(text); }, nullptr};
+  BoutDisplay display = {[](const char *text) { shown.push_back(text); }, nullptr, nullptr};
   uint32_t start = ClockTicks();
   PlayTakeoverBout(&display);
   uint32_t took = ClockTicks() - start;
@@ -295,7 +295,7 @@ TEST_F(BoardTest, PlayerCapsuleRowWrapsBothWays) {
                              PushMouseButton(cases[next].button, 0);
                              waiting = 1;
                            }
-                         }};
+                         }, nullptr};
   PlayTakeoverBout(&display);
   ASSERT_EQ(reached.size(), 5u);
   for (size_t i = 0; i < reached.size(); i++) EXPECT_EQ(reached[i], cases[i].to) << "case " << i;
@@ -311,12 +311,28 @@ TEST_F(BoardTest, SpaceSetsTheInfluencersCapsuleAndItsRowDecidesTheBout) {
   timer_seen = -1;
   BoutDisplay display = {nullptr, [] {
                            if (timer_seen < 0 && CapsuleTimer[1][2] > 0) timer_seen = CapsuleTimer[1][2];
-                         }};
+                         }, nullptr};
   PlayTakeoverBout(&display);
   EXPECT_EQ(timer_seen, OWN_CAPSULE_LIFE - 1) << "set in the first game step, which burns one step";
   EXPECT_EQ(CapsulesLeft[0], 0);
   EXPECT_EQ(RowOwner[2], 1);
   EXPECT_EQ(LeadingColor, 1);
+}
+
+TEST_F(BoardTest, BurnOutSpendsTwoCapsuleStepsPerTick) {
+  // A capsule set as the countdown ends: the 40 ticks of the burn-out take 80
+  // of its steps (the last game step of the countdown may take one more).
+  BoutDisplay display = {[](const char *text) {
+                           if (std::string(text) != "Finish-0") return;
+                           CapsuleRow[1] = 6;
+                           CapsulesLeft[0] = 1;
+                           SetCapsule(1, 0, 100);
+                         },
+                         nullptr, nullptr};
+  PlayTakeoverBout(&display);
+  EXPECT_GE(CapsuleTimer[1][5], 19);
+  EXPECT_LE(CapsuleTimer[1][5], 20);
+  EXPECT_EQ(RowOwner[5], 1);
 }
 
 TEST_F(BoardTest, CtrlAltWWinsAtOnceAndPlainWIsOnlyAMove) {
@@ -333,7 +349,7 @@ TEST_F(BoardTest, CtrlAltWWinsAtOnceAndPlainWIsOnlyAMove) {
                              PushKey('w', 1, KMOD_LCTRL | KMOD_LALT);
                              pushed = 2;
                            }
-                         }};
+                         }, nullptr};
   PlayTakeoverBout(&display);
   EXPECT_EQ(pushed, 2);
   EXPECT_EQ(LeadingColor, 1);

@@ -1,0 +1,291 @@
+#include "render/combat_view.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "core/game_state.h"
+#include "core/settings.h"
+#include "core/shared_flags.h"
+#include "data/ruleset.h"
+#include "droids/enemies.h"
+#include "influencer/influencer.h"
+#include "render/fonts.h"
+#include "render/layout.h"
+#include "render/picture_set.h"
+#include "render/video.h"
+#include "support/pixel_surfaces.h"
+#include "support/render_support.h"
+#include "support/temp_tree.h"
+#include "weapons/bullets_blasts.h"
+#include "world/ship.h"
+
+namespace {
+
+// Pictures of one colour in the screen's format.
+SDL_Surface *Solid(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+  SDL_Surface *s = SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE);
+  SDL_Surface *cut = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, s->format->BitsPerPixel, s->format->Rmask,
+                                          s->format->Gmask, s->format->Bmask, 0);
+  SDL_FreeSurface(s);
+  Fill(cut, r, g, b);
+  return cut;
+}
+
+// A white droid body with alpha, as the loader makes them.
+SDL_Surface *WhiteBody(int size) {
+  SDL_Surface *body = MakeAlphaBlock(size, size);
+  SDL_FillRect(body, nullptr, SDL_MapRGBA(body->format, 255, 255, 255, 255));
+  SDL_SetAlpha(body, 0, SDL_ALPHA_OPAQUE);
+  return body;
+}
+
+// A 3 x 2 deck of tiles 0, 10, 11 / 18, 23, 32, drawn with one colour per code.
+struct CombatViewTest : ::testing::Test {
+  Level level;
+  uint8_t rows[2][3] = {{0, 10, 11}, {18, 23, 32}};
+  DruidSpec specs[2];
+
+  void SetUpScreen(int w, int h) {
+    ASSERT_TRUE(UseTestScreen(w, h, 32));
+    SetDefaultSettings();
+    ResetLayoutRects();
+    ResetCombatView();
+    memset(&level, 0, sizeof level);
+    level.xlen = 3;
+    level.ylen = 2;
+    level.number = 4;
+    level.map[0] = rows[0];
+    level.map[1] = rows[1];
+    CurLevel = &level;
+    for (int code = 0; code < TILE_CODES; code++)
+      MapBlockPictures[0][code] = Solid(64, 64, (Uint8)(code * 5), 100, 200);
+    memset(specs, 0, sizeof specs);
+    snprintf(specs[0].name, sizeof specs[0].name, "123");
+    specs[0].max_energy = 100;
+    Druidmap = specs;
+    DroidTypeCount = 1;
+    GameConfig.Draw_Framerate = GameConfig.Draw_Energy = 0;
+    DroidCount = 0;
+    ResetEnemyTable();
+    DeleteAllBullets();
+    ClearAllBlasts();
+    Me = Influencer();
+    Me.energy = 0;  // no Influencer unless a test wants one
+  }
+  void TearDown() override {
+    for (int code = 0; code < TILE_CODES; code++) FreePicture(&MapBlockPictures[0][code]);
+    ForgetComposedDroids();
+    Druidmap = nullptr;
+    DroidTypeCount = 0;
+    CurLevel = nullptr;
+  }
+  Uint32 TileColour(int code) { return (Uint32)(code * 5) << 16 | 100 << 8 | 200; }
+};
+
+// With the Influencer at x 0.4, columns trunc(-5.6) = -5 up to trunc(7.4) = 7
+// exclusive are drawn, rows trunc(y - 5) up to trunc(y + 5) exclusive; places
+// outside the deck show the void tile. A window of 1600 x 1000 shows the edges.
+TEST_F(CombatViewTest, DrawsTheTileRangeAroundTheInfluencer) {
+  SetUpScreen(1600, 1000);
+  UserRect = {0, 0, 1600, 1000};
+  Me.pos = {0.4f, 3.0f};
+  Assemble_Combat_Picture(0);
+  // Tile (c, r) starts at 800 + nearest((c - 0.9) * 64), 500 + nearest((r - 3.5) * 64).
+  auto centre_x = [](int c) { return 800 + (int)nearbyint((c - 0.9) * 64) + 32; };
+  auto centre_y = [](int r) { return 500 + (int)nearbyint((r - 3.5) * 64) + 32; };
+  struct Case {
+    int column, row;
+    int code;  // -1: not drawn
+  } cases[] = {{-6, 3, -1}, {-5, 3, TILE_VOID}, {6, 3, TILE_VOID}, {7, 3, -1}, {0, -3, -1}, {0, -2, TILE_VOID},
+               {0, 7, TILE_VOID}, {0, 8, -1},   {0, 0, 0},           {2, 0, 11},  {1, 1, 23}};
+  for (const Case &c : cases) {
+    Uint32 expected = c.code < 0 ? 0 : TileColour(c.code);
+    EXPECT_EQ(ColourAt(Screen, centre_x(c.column), centre_y(c.row)), expected) << c.column << "," << c.row;
+  }
+}
+
+// Tiles sit at nearest((column - x - 0.5) * 64) from the centre, ties to even.
+TEST_F(CombatViewTest, TilePlacesRoundToTheNearestPixel) {
+  SetUpScreen(640, 480);
+  UserRect = {0, 0, 640, 480};
+  struct Case {
+    float x;
+    int first_pixel_of_column_1;  // 320 + nearest((0.5 - x) * 64)
+  } cases[] = {{0.0f, 352}, {0.2f, 339}, {0.2578125f, 336}, {0.2734375f, 334}};
+  // Columns 0 and 1 (tiles 0 and 10) show the floor colour, everything else is black.
+  for (int code = 1; code < TILE_CODES; code++) SDL_FillRect(MapBlockPictures[0][code], nullptr, 0);
+  SDL_BlitSurface(MapBlockPictures[0][0], nullptr, MapBlockPictures[0][10], nullptr);
+  for (const Case &c : cases) {
+    SDL_FillRect(Screen, nullptr, 0);
+    Me.pos = {c.x, 0.0f};
+    Assemble_Combat_Picture(0);
+    // Column 1 ends where column 2 (black) begins.
+    EXPECT_EQ(ColourAt(Screen, c.first_pixel_of_column_1 + 63, 260), TileColour(0)) << c.x;
+    EXPECT_EQ(ColourAt(Screen, c.first_pixel_of_column_1 + 64, 260), 0u) << c.x;
+  }
+}
+
+TEST_F(CombatViewTest, FlashFillsTheWindowByAge) {
+  SetUpScreen(640, 480);
+  struct Case {
+    float age;
+    Uint32 colour;
+  } cases[] = {{0.0f, 0x0b0b0b}, {0.03f, 0xe6e6e6}, {0.06f, 0x0b0b0b}, {0.09f, 0xe6e6e6}, {0.2f, 0x123456}};
+  for (const Case &c : cases) {
+    Fill(Screen, 0x12, 0x34, 0x56);
+    AllBullets[0].type = FLASH;
+    AllBullets[0].age = c.age;
+    PutBullet(0);
+    EXPECT_EQ(ColourAt(Screen, UserRect.x + 5, UserRect.y + 5), c.colour) << c.age;
+    EXPECT_EQ(ColourAt(Screen, 5, 5), 0x123456u) << "outside the window";
+  }
+}
+
+// The Influencer pulses between full and 0.4 brightness at low energy and is
+// drawn in red only in transfer mode.
+TEST_F(CombatViewTest, InfluencerFiltersByEnergyAndStatus) {
+  SetUpScreen(640, 480);
+  ComposeBlock = MakeAlphaBlock(64, 64);
+  for (SDL_Surface *&body : InfluencerPictures) body = WhiteBody(64);
+  struct Case {
+    float energy;
+    float timer;
+    int status;
+    Uint32 colour;
+  } cases[] = {{100, 0.5f, STATUS_MOBILE, 0xffffff},  {26, 0.5f, STATUS_MOBILE, 0xffffff},
+               {25, 0.5f, STATUS_MOBILE, 0x666666},   {20, 0.0f, STATUS_MOBILE, 0xffffff},
+               {20, 0.25f, STATUS_MOBILE, 0xb2b2b2},  {100, 0.0f, STATUS_TRANSFER, 0xff0000},
+               {20, 0.5f, STATUS_TRANSFER, 0x660000}};
+  for (const Case &c : cases) {
+    Fill(Screen, 0, 0, 0);
+    Me.energy = c.energy;
+    Me.timer = c.timer;
+    Me.status = c.status;
+    PutInfluence(-1, -1);
+    Uint32 got = ColourAt(Screen, 320, 272);
+    for (int shift : {0, 8, 16})
+      EXPECT_NEAR((int)(got >> shift & 0xff), (int)(c.colour >> shift & 0xff), 2)
+          << c.energy << " " << c.timer << " " << c.status;
+  }
+  for (SDL_Surface *&body : InfluencerPictures) FreePicture(&body);
+  FreePicture(&ComposeBlock);
+}
+
+TEST_F(CombatViewTest, OnlyDroidsOfTheDeckInSightAreDrawn) {
+  SetUpScreen(640, 480);
+  ComposeBlock = MakeAlphaBlock(64, 64);
+  for (SDL_Surface *&body : EnemyPictures) body = WhiteBody(64);
+  Me.pos = {1.0f, 0.0f};
+  DroidCount = 3;
+  const struct {
+    int deck, status;
+    bool drawn;
+  } droids[3] = {{4, STATUS_MOBILE, true}, {5, STATUS_MOBILE, false}, {4, STATUS_TERMINATED, false}};
+  for (int i = 0; i < 3; i++) {
+    Fill(Screen, 0, 0, 0);
+    AllEnemys[i].type = 0;
+    AllEnemys[i].deck = droids[i].deck;
+    AllEnemys[i].status = droids[i].status;
+    AllEnemys[i].pos = {1.0f, 0.0f};
+    PutEnemy(i, -1, -1);
+    EXPECT_EQ(ColourAt(Screen, 320, 272), droids[i].drawn ? 0xffffffu : 0u) << i;
+  }
+  for (SDL_Surface *&body : EnemyPictures) FreePicture(&body);
+  FreePicture(&ComposeBlock);
+}
+
+TEST_F(CombatViewTest, DroidOfAnUnknownTypeEndsTheProgram) {
+  SetUpScreen(640, 480);
+  DroidCount = 1;
+  AllEnemys[0] = Enemy();
+  AllEnemys[0].type = 1;  // the table has one type
+  AllEnemys[0].deck = 4;
+  AllEnemys[0].status = STATUS_MOBILE;
+  NoHiddenDroids = 1;
+  EXPECT_EXIT(PutEnemy(0, -1, -1), ::testing::ExitedWithCode(255), "ERROR: nonexistant droid-type encountered: 1");
+  NoHiddenDroids = 0;
+}
+
+struct BannerTest : CombatViewTest {
+  TempTree tree;
+  void SetUp() override {
+    tree.Link("graphics", CORVANE_SOURCE_DIR "/graphics");
+    ASSERT_TRUE(tree.Enter("run"));
+    SetUpScreen(640, 480);
+    LoadGameFonts();
+    BannerPicture = Solid(640, 64, 200, 0, 0);
+    BannerDirty = 0;
+  }
+  void TearDown() override {
+    FreePicture(&BannerPicture);
+    CombatViewTest::TearDown();
+  }
+  // Whether the banner area shows anything but the plain picture.
+  bool TextShown() {
+    for (int y = 0; y < 64; y++)
+      for (int x = 0; x < 640; x++)
+        if (ColourAt(Screen, x, y) != 0xc80000) return true;
+    return false;
+  }
+  bool PictureShown() { return ColourAt(Screen, 2, 2) == 0xc80000; }
+};
+
+TEST_F(BannerTest, DrawsOnlyWhenSomethingChanged) {
+  ShowBanner("Mobile", "42", 0);  // differs from "NOUGHT"
+  EXPECT_TRUE(TextShown());
+  EXPECT_STREQ(LastLeftInfo, "Mobile    ");
+  EXPECT_STREQ(LastRightInfo, "42    ");
+
+  Fill(Screen, 0, 0, 0);
+  ShowBanner("Mobile", "42", 0);
+  EXPECT_FALSE(PictureShown());
+
+  // After a screen clear the picture comes back, without the texts.
+  BannerDirty = 1;
+  ShowBanner("Mobile", "42", 0);
+  EXPECT_TRUE(PictureShown());
+  EXPECT_FALSE(TextShown());
+  EXPECT_EQ(BannerDirty, 0);
+
+  Fill(Screen, 0, 0, 0);
+  ShowBanner("Mobile", "42", BANNER_FORCE);
+  EXPECT_TRUE(PictureShown());
+  EXPECT_TRUE(TextShown());
+
+  Fill(Screen, 0, 0, 0);
+  ShowBanner("Mobile", "43", 0);
+  EXPECT_TRUE(TextShown());
+}
+
+TEST_F(BannerTest, DefaultTextsAreTheStatusAndTheShownScore) {
+  Me.status = STATUS_TRANSFER;
+  ShownScore = 987;
+  ShowBanner(nullptr, nullptr, 0);
+  EXPECT_STREQ(LastLeftInfo, "Transfer  ");
+  EXPECT_STREQ(LastRightInfo, "987   ");
+  ShowBanner("0123456789", "123456", 0);  // the longest texts that fit
+  EXPECT_STREQ(LastLeftInfo, "0123456789");
+  EXPECT_STREQ(LastRightInfo, "123456");
+}
+
+TEST_F(BannerTest, TooLongTextsEndTheProgram) {
+  // The messages go to standard output; the death test reads standard error.
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        ShowBanner("Terminated!", "1", 0);
+      },
+      ::testing::ExitedWithCode(255), "Warning: String Terminated! too long for Left Infoline!!");
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        ShownScore = 1234567;
+        ShowBanner("Mobile", nullptr, 0);
+      },
+      ::testing::ExitedWithCode(255), "Warning: String 1234567 too long for Right Infoline!!");
+}
+
+}  // namespace
