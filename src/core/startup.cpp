@@ -140,9 +140,9 @@ void InitProgram(int argc, char **argv) {
     ShutdownProgram(-1);
   }
   InstallMissionScreens();
+  InstallTakeoverScreen();
 
   // The rules reach the ship's screens through their hooks.
   LiftScreen = EnterLift;
   KonsoleScreen = EnterKonsole;
-  InstallTakeoverScreen();
 }
