@@ -186,7 +186,7 @@ void RunFrame(void) {
 }
 
 // The ship's pictures of the lift and console screens follow the picture scale.
-static void ScaleShipRects(float factor) {
+void ScaleShipRects(float factor) {
   if (factor == 1.0f) return;
   for (int d = 0; d < curShip.level_count && d < SHIP_MAX_LEVELS; d++)
     for (int r = 0; r < curShip.deck_rect_counts[d] && r < SHIP_MAX_DECK_RECTS; r++)

@@ -8,6 +8,7 @@
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
 #include "core/input.h"
+#include "core/screen_hooks.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
 #include "data/marked_text.h"
@@ -17,6 +18,8 @@
 #include "render/pictures.h"
 #include "render/themes.h"
 #include "render/video.h"
+#include "shipsystems/console.h"
+#include "shipsystems/lift_ride.h"
 #include "sound/sound.h"
 #include "takeover/takeover.h"
 #include "weapons/bullets_blasts.h"
@@ -136,4 +139,8 @@ void InitProgram(int argc, char **argv) {
   }
   InstallMissionScreens();
   InstallTakeoverScreen();
+
+  // The rules reach the ship's screens through their hooks.
+  LiftScreen = EnterLift;
+  KonsoleScreen = EnterKonsole;
 }
