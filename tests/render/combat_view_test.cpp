@@ -265,11 +265,12 @@ TEST_F(BannerTest, DrawsOnlyWhenSomethingChanged) {
   ShowBanner("Mobile", "42", 0);
   EXPECT_FALSE(PictureShown());
 
-  // After a screen clear the picture comes back, without the texts.
+  // After a screen clear or a pause the picture comes back with its texts.
+  Fill(Screen, 0, 0, 0);
   BannerDirty = 1;
   ShowBanner("Mobile", "42", 0);
   EXPECT_TRUE(PictureShown());
-  EXPECT_FALSE(TextShown());
+  EXPECT_TRUE(TextShown());
   EXPECT_EQ(BannerDirty, 0);
 
   Fill(Screen, 0, 0, 0);
