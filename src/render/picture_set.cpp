@@ -115,18 +115,84 @@ void FreePicture(SDL_Surface **picture) {
   *picture = nullptr;
 }
 
+// The sheet that CutBlock holds, already in the screen's format (with alpha
+// when the file has it), so every block is a plain copy.
 static SDL_Surface *cut_sheet = nullptr;
+static int cut_sheet_alpha = 0;
 
 void ReleaseCutSheet(void) { FreePicture(&cut_sheet); }
+
+// Whether every channel of the format is a whole byte.
+static int ByteChannels(const SDL_PixelFormat *f) {
+  return f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 && (f->Amask == 0 || f->Aloss == 0) && f->Rshift % 8 == 0 &&
+         f->Gshift % 8 == 0 && f->Bshift % 8 == 0 && f->Ashift % 8 == 0;
+}
+
+// The conversion of a decoded picture (three or four bytes a pixel, a byte a
+// channel) into a 16- or 32-bit surface of the same size, channels cut to
+// their width as SDL's own conversion cuts them. SDL's general converter
+// costs several times as much per pixel, and the sheets hold millions of
+// pixels. Returns 0 for formats it does not take.
+static int ConvertBytePixels(SDL_Surface *from, SDL_Surface *to) {
+  const SDL_PixelFormat *f = from->format, *t = to->format;
+  if ((f->BytesPerPixel != 3 && f->BytesPerPixel != 4) || !ByteChannels(f) || t->palette != nullptr ||
+      (t->BytesPerPixel != 2 && t->BytesPerPixel != 4) || from->w != to->w || from->h != to->h)
+    return 0;
+  if (SDL_LockSurface(from) != 0) return 0;
+  if (SDL_LockSurface(to) != 0) {
+    SDL_UnlockSurface(from);
+    return 0;
+  }
+  // Everything the loop needs in locals: the stores could alias the formats.
+  const int bpp = f->BytesPerPixel, out_bpp = t->BytesPerPixel, w = from->w;
+  const Uint32 rmask = f->Rmask, gmask = f->Gmask, bmask = f->Bmask, amask = f->Amask;
+  const int rs = f->Rshift, gs = f->Gshift, bs = f->Bshift, as = f->Ashift;
+  const int rl = t->Rloss, gl = t->Gloss, bl = t->Bloss, al = t->Aloss;
+  const int ro = t->Rshift, go = t->Gshift, bo = t->Bshift, ao = t->Ashift;
+  const int out_alpha = t->Amask != 0;
+  for (int y = 0; y < from->h; y++) {
+    const Uint8 *in = (const Uint8 *)from->pixels + y * from->pitch;
+    Uint8 *out = (Uint8 *)to->pixels + y * to->pitch;
+    for (int x = 0; x < w; x++, in += bpp) {
+      Uint32 v = bpp == 4 ? *(const Uint32 *)in : (Uint32)in[0] | (Uint32)in[1] << 8 | (Uint32)in[2] << 16;
+      Uint32 r = (v & rmask) >> rs, g = (v & gmask) >> gs, b = (v & bmask) >> bs;
+      Uint32 a = amask != 0 ? (v & amask) >> as : 255;
+      Uint32 pixel = (r >> rl) << ro | (g >> gl) << go | (b >> bl) << bo;
+      if (out_alpha) pixel |= (a >> al) << ao;
+      if (out_bpp == 2)
+        ((Uint16 *)out)[x] = (Uint16)pixel;
+      else
+        ((Uint32 *)out)[x] = pixel;
+    }
+  }
+  SDL_UnlockSurface(to);
+  SDL_UnlockSurface(from);
+  return 1;
+}
+
+static SDL_Surface *LoadSheet(const char *file) {
+  SDL_Surface *loaded = IMG_Load(file);
+  if (loaded == nullptr) {
+    DebugLog(0, "ERROR: Couldn't load image %s: %s\n", file, IMG_GetError());
+    return nullptr;
+  }
+  cut_sheet_alpha = loaded->format->Amask != 0;
+  // Without blending the copy takes the sheet's alpha along.
+  if (cut_sheet_alpha) SDL_SetAlpha(loaded, 0, SDL_ALPHA_OPAQUE);
+  SDL_Surface *sheet = BlankInScreenFormat(loaded->w, loaded->h, cut_sheet_alpha);
+  if (sheet != nullptr) {
+    // A surface made with alpha blends by default; the blocks copy it.
+    if (cut_sheet_alpha) SDL_SetAlpha(sheet, 0, SDL_ALPHA_OPAQUE);
+    if (!ConvertBytePixels(loaded, sheet)) SDL_BlitSurface(loaded, nullptr, sheet, nullptr);
+  }
+  SDL_FreeSurface(loaded);
+  return sheet;
+}
 
 SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *block, int flags) {
   if (file != nullptr) {
     ReleaseCutSheet();
-    cut_sheet = IMG_Load(file);
-    if (cut_sheet == nullptr) {
-      DebugLog(0, "ERROR: Couldn't load image %s: %s\n", file, IMG_GetError());
-      return nullptr;
-    }
+    cut_sheet = LoadSheet(file);
   }
   if (cut_sheet == nullptr) return nullptr;
   if (flags & CUT_SHEET_ONLY) return nullptr;
@@ -142,15 +208,11 @@ SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *blo
     return nullptr;
   }
 
-  int alpha = cut_sheet->format->Amask != 0;
-  if (alpha) SDL_SetAlpha(cut_sheet, 0, SDL_ALPHA_OPAQUE);
-  // Made in the screen's format at once: the sheet is converted by the copy below.
-  SDL_Surface *piece = BlankInScreenFormat(w, h, alpha);
+  SDL_Surface *piece = BlankInScreenFormat(w, h, cut_sheet_alpha);
   if (piece == nullptr) return nullptr;
-
   SDL_Rect from = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};
   SDL_BlitSurface(cut_sheet, &from, piece, nullptr);
-  if (alpha) SDL_SetAlpha(piece, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+  if (cut_sheet_alpha) SDL_SetAlpha(piece, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
   return piece;
 }
 

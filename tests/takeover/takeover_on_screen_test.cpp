@@ -2,7 +2,10 @@
 // droid, reads both pages, chooses a side, plays the bout and gets its outcome;
 // screenshots of every stage at both scales and in both themes. Only with
 // CORVANE_SHOTS_DIR set (a folder for the pictures), meant for xvfb-run with
-// SDL_VIDEODRIVER=x11; skipped otherwise.
+// SDL_VIDEODRIVER=x11; skipped otherwise. In the build folder, for example:
+//   mkdir -p shots && CORVANE_SHOTS_DIR=$PWD/shots SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+//   xvfb-run -n 173 -s "-screen 0 640x480x24" ./corvane_tests --gtest_filter='TakeoverOnScreen*'
+// (a fixed server number: with -a, a display another run is just starting may be picked).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -147,7 +150,7 @@ TEST(TakeoverOnScreen, PlayerTakesOverADroid) {
     SCOPED_TRACE(r.name);
     run = &r;
     TempTree tree;
-    ASSERT_TRUE(LoadGamePictures(tree, r.scale, 8, r.theme));
+    ASSERT_TRUE(LoadGamePictures(tree, r.scale, 8, r.theme)) << SDL_GetError();
     SetUpFixedScene();
     // a quiet room: the droid just right of the Influencer, nothing burning, nobody shooting
     AllEnemys[0].pos = {7.3f, 4.0f};

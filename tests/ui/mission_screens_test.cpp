@@ -169,11 +169,15 @@ struct MissionCycleTest : ::testing::Test {
   }
 
   // The mission start with its briefing cut short by Space, then the intro
-  // page until its time runs out; returns how long the intro lasted.
+  // page until its time runs out (the Space still held does not end it);
+  // returns how long the intro lasted.
+  uint32_t briefing_ms = 0;
   uint32_t StartMission(const char *mission = "Velmora.mission") {
     PushKey(SDLK_SPACE, 1);
-    InitNewMission(mission);
     uint32_t start = ClockTicks();
+    InitNewMission(mission);
+    briefing_ms = ClockTicks() - start;
+    start = ClockTicks();
     RunMissionIntro();
     return ClockTicks() - start;
   }
@@ -186,6 +190,7 @@ struct MissionCycleTest : ::testing::Test {
 
 TEST_F(MissionCycleTest, DefeatTakesTheNameAndANormalEndKeepsIt) {
   uint32_t intro = StartMission();
+  EXPECT_LT(briefing_ms, 500u);  // the page would wait 3.5 s before it even began to scroll
   EXPECT_GE(intro, 3500u);
   EXPECT_LT(intro, 3600u);
   EXPECT_EQ(Me.status, STATUS_MOBILE);
