@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "data/mission.h"
 #include "data/ruleset.h"
+#include "devtools/cheat_menu.h"
 #include "droids/enemies.h"
 #include "droids/enemies.h"
 #include "droids/enemy_movement.h"
@@ -20,6 +21,7 @@
 #include "render/picture_set.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "ui/menus.h"
 #include "ui/mission_screens.h"
 #include "weapons/bullets_blasts.h"
 #include "world/map_queries.h"
@@ -99,11 +101,10 @@ void PauseGame(void) {
 }
 
 void HandleSpecialKeys(void) {
-  // Each key is taken every frame, so a press is never kept for later; the
-  // quit question, the cheat menu and the main menu join in here once those
-  // screens exist.
-  KeyTaken('q');
-  KeyTaken(SDLK_ESCAPE);
+  // Each key is taken every frame, so a press is never kept for later.
+  if (KeyTaken('q')) AskQuit();
+  if (KeyTaken('c') && ModHeld(KMOD_ALT) && ModHeld(KMOD_CTRL) && ModHeld(KMOD_SHIFT)) RunCheatMenu();
+  if (KeyTaken(SDLK_ESCAPE)) RunMainMenu();
   if (KeyTaken('p')) PauseGame();
   if (KeyTaken(SDLK_F12)) SaveScreenshot();
 }
@@ -183,7 +184,7 @@ void RunFrame(void) {
 }
 
 // The ship's pictures of the lift and console screens follow the picture scale.
-static void ScaleShipRects(float factor) {
+void ScaleShipRects(float factor) {
   if (factor == 1.0f) return;
   for (int d = 0; d < curShip.level_count && d < SHIP_MAX_LEVELS; d++)
     for (int r = 0; r < curShip.deck_rect_counts[d] && r < SHIP_MAX_DECK_RECTS; r++)

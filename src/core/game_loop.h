@@ -27,6 +27,9 @@ extern void (*FrameStepTrace)(const char *step);
 
 // One pass of the frame loop.
 void RunFrame(void);
+// The deck and shaft rectangles of the ship's side view scaled as its pictures are,
+// once after each mission start.
+void ScaleShipRects(float factor);
 // Missions, one after the other, for ever.
 [[noreturn]] void RunMissionLoop(void);
 

@@ -258,6 +258,13 @@ void PollInput(void) {
   }
 }
 
+void WarpPointer(int x, int y) {
+  Uint32 kept = last_mouse_time;
+  SDL_WarpMouse((Uint16)(x < 0 ? 0 : x), (Uint16)(y < 0 ? 0 : y));
+  PollInput();
+  last_mouse_time = kept;
+}
+
 Uint8 KeyHeld(int key) {
   PollInput();
   return GetKey(key);
@@ -317,6 +324,10 @@ void ResetWheel(void) {
   wheel_up_count = 0;
   wheel_down_count = 0;
 }
+
+int MenuUpTaken(void) { return KeyTaken(SDLK_UP) || KeyTaken('w') || WheelUpTaken(); }
+
+int MenuDownTaken(void) { return KeyTaken(SDLK_DOWN) || KeyTaken('s') || WheelDownTaken(); }
 
 int NoDirectionHeld(void) {
   if (left_button_down && (input_axis.x != 0 || input_axis.y != 0)) return 0;

@@ -51,6 +51,10 @@ Uint8 MouseRightTaken(void);
 Uint8 WheelUpTaken(void);
 Uint8 WheelDownTaken(void);
 void ResetWheel(void);
+// Menu steps: a press of the up arrow, W or a wheel step up (down arrow, S or a
+// wheel step down), taken; one per call.
+int MenuUpTaken(void);
+int MenuDownTaken(void);
 // 0 when a direction key is held or the pointer aims away from the centre.
 int NoDirectionHeld(void);
 // Blocks until a key goes down; returns its symbol and clears its entry.
@@ -58,6 +62,11 @@ int WaitCheatKey(void);
 
 // 1 when a mouse event arrived in the last 3000 ms (the frame loop shows the cursor then).
 extern Uint8 CursorWanted;
+
+// Moves the pointer to the screen position (x, y) and takes the motion this
+// causes at once, keeping the time of the last real mouse use: a pointer that
+// follows the keyboard does not count as the player using the mouse.
+void WarpPointer(int x, int y);
 
 // Turns the stick position into synthetic joystick button events in SDL's queue.
 void AxisToButtons(void);

@@ -8,15 +8,19 @@
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
 #include "core/input.h"
+#include "core/screen_hooks.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
 #include "data/marked_text.h"
 #include "data/ruleset.h"
+#include "devtools/cheat_menu.h"
 #include "influencer/influencer.h"
 #include "render/layout.h"
 #include "render/pictures.h"
 #include "render/themes.h"
 #include "render/video.h"
+#include "shipsystems/console.h"
+#include "shipsystems/lift_ride.h"
 #include "sound/sound.h"
 #include "takeover/takeover.h"
 #include "weapons/bullets_blasts.h"
@@ -129,6 +133,7 @@ void InitProgram(int argc, char **argv) {
   LoadHighscoreTable();
   RegisterShutdownSave(SaveHighscoreTable);
   CurLevel = nullptr;
+  HideInvisibleMap = 0;
 
   if (InitPictures() == 0) {
     DebugLog(1, "\n Error in InitPictures reported back...\n");
@@ -136,4 +141,8 @@ void InitProgram(int argc, char **argv) {
   }
   InstallMissionScreens();
   InstallTakeoverScreen();
+
+  // The rules reach the ship's screens through their hooks.
+  LiftScreen = EnterLift;
+  KonsoleScreen = EnterKonsole;
 }

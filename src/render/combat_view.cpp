@@ -382,14 +382,14 @@ void ShowBanner(const char *left, const char *right, int flags) {
 
   SDL_SetClipRect(Screen, nullptr);
   BlitAt(BannerPicture, 0, 0);
-  // A redraw for a dirty banner alone puts back the picture only.
-  if (changed || (flags & BANNER_FORCE)) {
-    int glyph_height = GlyphHeight(QuilFont);
-    DrawText(Screen, QuilFont, LeftInfoPos.x, LeftInfoPos.y - glyph_height, left_box);
-    snprintf(LastLeftInfo, sizeof LastLeftInfo, "%s", left_box);
-    DrawText(Screen, QuilFont, RightInfoPos.x, RightInfoPos.y - glyph_height, right_box);
-    snprintf(LastRightInfo, sizeof LastRightInfo, "%s", right_box);
-  }
+  // The picture covers the old texts, so a redraw always prints them again: a
+  // banner made dirty by a pause or a screen clear would otherwise stay empty
+  // until a text changes.
+  int glyph_height = GlyphHeight(QuilFont);
+  DrawText(Screen, QuilFont, LeftInfoPos.x, LeftInfoPos.y - glyph_height, left_box);
+  snprintf(LastLeftInfo, sizeof LastLeftInfo, "%s", left_box);
+  DrawText(Screen, QuilFont, RightInfoPos.x, RightInfoPos.y - glyph_height, right_box);
+  snprintf(LastRightInfo, sizeof LastRightInfo, "%s", right_box);
   if (!(flags & BANNER_NO_FLUSH)) SDL_UpdateRect(Screen, 0, 0, BannerRect.w, BannerRect.h);
   BannerDirty = 0;
 }

@@ -128,6 +128,28 @@ TEST_F(CombatViewTest, TilePlacesRoundToTheNearestPixel) {
   }
 }
 
+// Without AllMapVisible the window is cleared and a tile is drawn only when the
+// Influencer sees the point one tile nearer: the wall shows, the floor behind
+// it does not.
+TEST_F(CombatViewTest, HiddenTilesStayBlackWithoutAllMapVisible) {
+  SetUpScreen(640, 480);
+  uint8_t row[5] = {0, 0, 10, 0, 0};
+  level.xlen = 5;
+  level.ylen = 1;
+  level.map[0] = row;
+  GameConfig.AllMapVisible = 0;
+  Me.pos = {0.0f, 0.0f};
+  Fill(Screen, 255, 0, 0);
+  Assemble_Combat_Picture(0);
+  // Column c spans 288 + 64c to 351 + 64c, row 0 spans 240 to 303.
+  EXPECT_EQ(ColourAt(Screen, 300 + 64 * 1, 270), TileColour(0));
+  EXPECT_EQ(ColourAt(Screen, 300 + 64 * 2, 270), TileColour(10));
+  EXPECT_EQ(ColourAt(Screen, 300 + 64 * 3, 270), 0u) << "behind the wall";
+  EXPECT_EQ(ColourAt(Screen, 300 + 64 * 4, 270), 0u) << "behind the wall";
+  EXPECT_EQ(ColourAt(Screen, 5, 5), 0xff0000u) << "the banner area is not touched";
+  level.map[0] = rows[0];
+}
+
 TEST_F(CombatViewTest, FlashFillsTheWindowByAge) {
   SetUpScreen(640, 480);
   struct Case {
@@ -243,11 +265,12 @@ TEST_F(BannerTest, DrawsOnlyWhenSomethingChanged) {
   ShowBanner("Mobile", "42", 0);
   EXPECT_FALSE(PictureShown());
 
-  // After a screen clear the picture comes back, without the texts.
+  // After a screen clear or a pause the picture comes back with its texts.
+  Fill(Screen, 0, 0, 0);
   BannerDirty = 1;
   ShowBanner("Mobile", "42", 0);
   EXPECT_TRUE(PictureShown());
-  EXPECT_FALSE(TextShown());
+  EXPECT_TRUE(TextShown());
   EXPECT_EQ(BannerDirty, 0);
 
   Fill(Screen, 0, 0, 0);

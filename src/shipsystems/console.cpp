@@ -1,0 +1,277 @@
+#include "shipsystems/console.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "core/debug_log.h"
+#include "core/frame_clock.h"
+#include "core/input.h"
+#include "core/game_state.h"
+#include "core/types.h"
+#include "data/ruleset.h"
+#include "influencer/influencer.h"
+#include "render/combat_view.h"
+#include "render/fonts.h"
+#include "render/layout.h"
+#include "render/picture_scaling.h"
+#include "render/picture_set.h"
+#include "render/text.h"
+#include "render/video.h"
+#include "shipsystems/droid_pages.h"
+#include "shipsystems/lift_ride.h"
+#include "sound/sound.h"
+#include "world/ship.h"
+
+// The deck overview shows the deck with this many tiles of space around it.
+enum { DECK_MAP_MARGIN = 5 };
+static const float DeckMapLargestZoom = 0.25f;
+
+bool MouseInRect(SDL_Rect rect) {
+  int x = 0;
+  int y = 0;
+  SDL_GetMouseState(&x, &y);
+  return x >= rect.x && x <= rect.x + rect.w && y >= rect.y && y <= rect.y + rect.h;
+}
+
+// Whether tiles of size px, drawn the way the combat view draws them around
+// centre tile, cover count tiles plus the margin inside a window side of length.
+static bool MapSideFits(int count, int size, int length) {
+  int centre = count / 2;
+  int before = length / 2;
+  int after = length - before;
+  double first = -(centre + DECK_MAP_MARGIN + 0.5) * size;                // left edge of the first tile
+  double last = (count + DECK_MAP_MARGIN - 1 - centre - 0.5) * size + size;  // right edge of the last
+  return std::ceil(-first) <= before && std::ceil(last) <= after;
+}
+
+float DeckOverviewZoom(const Level *level, SDL_Rect window, int base_w, int base_h) {
+  if (level == nullptr || base_w <= 0 || base_h <= 0) return DeckMapLargestZoom;
+  int largest = (int)((float)base_w * DeckMapLargestZoom);
+  for (int size = largest; size >= 1; size--) {
+    float factor = size == largest ? DeckMapLargestZoom : (float)size / (float)base_w;
+    // The tile size is the product truncated: never let rounding cost a pixel.
+    if ((int)((float)base_w * factor) < size) factor = nextafterf(factor, 1.0f);
+    int height = (int)((float)base_h * factor);
+    if (height < 1) continue;
+    if (MapSideFits(level->xlen, size, window.w) && MapSideFits(level->ylen, height, window.h)) return factor;
+  }
+  // A deck too large even for one-pixel tiles shows as much of itself as fits.
+  return 1.0f / (float)base_w;
+}
+
+// Waits for Space, Escape or a mouse button.
+static void WaitForDismiss(void) {
+  for (;;) {
+    PassOfWaitingLoop();
+    if (KeyTaken(SDLK_SPACE) || MouseLeftTaken() || KeyTaken(SDLK_ESCAPE) || MouseRightTaken()) return;
+    ClockDelay(1);
+  }
+}
+
+static void ShowPointerIfWanted(void) { SDL_ShowCursor(CursorWanted ? SDL_ENABLE : SDL_DISABLE); }
+
+static int RightPressed(void) { return KeyTaken(SDLK_RIGHT) || KeyTaken('d'); }
+static int LeftPressed(void) { return KeyTaken(SDLK_LEFT) || KeyTaken('a'); }
+
+// Escape and the right button both close a screen; both presses are taken.
+static int ClosePressed(void) {
+  int escape = KeyTaken(SDLK_ESCAPE);
+  int right = MouseRightTaken();
+  return escape || right;
+}
+
+void DrawConsoleMenu(int pos, int flags) {
+  if (!(flags & CONSOLE_STRIP_ONLY)) {
+    ClearScreen();
+    if (ConsoleBg1Picture != nullptr) SDL_BlitSurface(ConsoleBg1Picture, nullptr, Screen, nullptr);
+    ShowBanner(nullptr, nullptr, BANNER_FORCE);
+    char header[256];
+    snprintf(header, sizeof header, "Area : %s\nDeck : %s    Alert: %s", curShip.area_name,
+             CurLevel != nullptr && CurLevel->name != nullptr ? CurLevel->name : "", AlertColorName(AlertLevel));
+    ShowWrappedText(header, ConsoleHeaderRect.x, ConsoleHeaderRect.y, &ConsoleHeaderRect);
+    ShowWrappedText("Logout from console\n\nDroid info\n\nDeck map\n\nShip map", ConsoleTextRect.x,
+                    ConsoleTextRect.y + 25, &ConsoleTextRect);
+  }
+  if (ConsoleFgPicture != nullptr) {
+    // Column pos of the picture holds the four buttons with entry pos lit.
+    SDL_Rect strip = {(Sint16)(pos * ConsoleMenuItemRects[0].w), 0, ConsoleMenuRect.w, ConsoleMenuRect.h};
+    SDL_Rect target = ConsoleMenuRect;
+    SDL_BlitSurface(ConsoleFgPicture, &strip, Screen, &target);
+  }
+  SDL_Flip(Screen);
+}
+
+void BrowseDroidInfo(void) {
+  int top = Me.type;
+  if (top >= DroidTypeCount) top = DroidTypeCount - 1;
+  if (top < 0) top = 0;
+  int type = top;
+  int page = 0;
+  DrawDroidInfoPage(type, 0, 0);
+  DrawDroidPortrait(ConsoleDroidRect, type, 0, PORTRAIT_RESTART | PORTRAIT_REDRAW);
+  KeyTaken(SDLK_SPACE);
+  MouseLeftTaken();
+
+  int changed = 0;
+  int done = 0;
+  while (!done) {
+    ClockDelay(1);
+    PassOfWaitingLoop();
+    DrawDroidPortrait(ConsoleDroidRect, type, 3.0f, 0);
+    ShowPointerIfWanted();
+    if (changed) {
+      DrawDroidInfoPage(type, page, DROID_PAGE_TEXT_ONLY);
+      DrawDroidPortrait(ConsoleDroidRect, type, 3.0f, PORTRAIT_REDRAW);
+      changed = 0;
+    }
+    if (MouseLeftTaken()) {
+      if (MouseInRect(DroidPageArrowRect(DROID_ARROW_LEFT)) && page > 0) {
+        page--;
+        changed = 1;
+      } else if (MouseInRect(DroidPageArrowRect(DROID_ARROW_RIGHT)) && page < DROID_PAGE_LAST) {
+        page++;
+        changed = 1;
+      } else if (MouseInRect(DroidPageArrowRect(DROID_ARROW_UP)) && type < top) {
+        type++;
+        changed = 1;
+      } else if (MouseInRect(DroidPageArrowRect(DROID_ARROW_DOWN)) && type > 0) {
+        type--;
+        changed = 1;
+      }
+      if (changed) PlayMenuMoveSound();
+    }
+    int space = KeyTaken(SDLK_SPACE);
+    if (ClosePressed() || space) done = 1;
+    if (MenuUpTaken() && type < top) {
+      type++;
+      changed = 1;
+      PlayMenuMoveSound();
+    }
+    if (MenuDownTaken() && type > 0) {
+      type--;
+      changed = 1;
+      PlayMenuMoveSound();
+    }
+    if (RightPressed() && page < DROID_PAGE_LAST) {
+      page++;
+      changed = 1;
+      PlayMenuMoveSound();
+    }
+    if (LeftPressed() && page > 0) {
+      page--;
+      changed = 1;
+      PlayMenuMoveSound();
+    }
+  }
+}
+
+void ShowDeckOverview(Level *level) {
+  if (level == nullptr) return;
+  Level *saved_level = CurLevel;
+  Finepoint saved_pos = Me.pos;
+  CurLevel = level;
+  Me.pos.x = (float)(level->xlen / 2);
+  Me.pos.y = (float)(level->ylen / 2);
+  SDL_ShowCursor(SDL_DISABLE);
+  // The tile pictures as loaded tell the tile size at zoom 1, whatever zoom is in force.
+  int base_w = MapBlockSources[0][0] != nullptr ? MapBlockSources[0][0]->w : BlockRect.w;
+  int base_h = MapBlockSources[0][0] != nullptr ? MapBlockSources[0][0]->h : BlockRect.h;
+  ZoomMapBlocks(DeckOverviewZoom(level, UserRect, base_w, base_h));
+  Assemble_Combat_Picture(COMBAT_MAP_ONLY | COMBAT_WHOLE_DECK);
+  SDL_Flip(Screen);
+  Me.pos = saved_pos;
+  CurLevel = saved_level;
+  WaitForDismiss();
+  ZoomMapBlocks(1.0f);
+}
+
+// Puts the pointer on the middle of an entry when the player uses the mouse.
+static void PointerToEntry(int pos) {
+  if (!CursorWanted) return;
+  const SDL_Rect &r = ConsoleMenuItemRects[pos];
+  WarpPointer(r.x + r.w / 2, r.y + r.h / 2);
+  // The arrow keys mirror a held stick again at every event, the warp's motion
+  // too: that is no new press, or a held stick would spin the menu round.
+  ForgetKey(SDLK_UP);
+  ForgetKey(SDLK_DOWN);
+}
+
+void EnterKonsole(void) {
+  HoldFrameDuration();
+  SDL_Rect saved_user_rect = UserRect;
+  UserRect = UserRectFull;
+  KeyTaken(SDLK_SPACE);
+  MouseLeftTaken();
+  MouseRightTaken();
+  ResetWheel();
+  Me.status = STATUS_LOGGED_IN;
+  if (ArrowCursor != nullptr) SDL_SetCursor(ArrowCursor);
+  SelectFont(QuilFont);
+
+  int pos = CONSOLE_LOGOUT;
+  DrawConsoleMenu(pos, 0);
+  int done = 0;
+  while (!done) {
+    ClockDelay(1);
+    PassOfWaitingLoop();
+    ShowPointerIfWanted();
+    int leave = ClosePressed();
+    if (MenuUpTaken()) {
+      PlayMenuMoveSound();
+      pos = pos == 0 ? CONSOLE_ENTRIES - 1 : pos - 1;
+      PointerToEntry(pos);
+      DrawConsoleMenu(pos, CONSOLE_STRIP_ONLY);
+    }
+    if (MenuDownTaken()) {
+      PlayMenuMoveSound();
+      pos = pos == CONSOLE_ENTRIES - 1 ? 0 : pos + 1;
+      PointerToEntry(pos);
+      DrawConsoleMenu(pos, CONSOLE_STRIP_ONLY);
+    }
+    if (CursorWanted) {
+      for (int entry = 0; entry < CONSOLE_ENTRIES; entry++) {
+        if (entry == pos || !MouseInRect(ConsoleMenuItemRects[entry])) continue;
+        PlayMenuMoveSound();
+        pos = entry;
+        DrawConsoleMenu(pos, CONSOLE_STRIP_ONLY);
+      }
+    }
+    if (KeyTaken(SDLK_SPACE) || MouseLeftTaken()) {
+      PlayMenuSelectSound();
+      switch (pos) {
+        case CONSOLE_LOGOUT:
+          done = 1;
+          break;
+        case CONSOLE_DROID_INFO:
+          BrowseDroidInfo();
+          DrawConsoleMenu(pos, 0);
+          break;
+        case CONSOLE_DECK_MAP:
+          ClearScreen();
+          ShowBanner(nullptr, nullptr, BANNER_FORCE);
+          ShowDeckOverview(CurLevel);
+          DrawConsoleMenu(pos, 0);
+          break;
+        case CONSOLE_SHIP_MAP:
+          ClearScreen();
+          ShowBanner(nullptr, nullptr, BANNER_FORCE);
+          DrawShipSideView(CurLevel->number, -1);
+          WaitForDismiss();
+          DrawConsoleMenu(pos, 0);
+          break;
+        default:
+          DebugLog(1, "Konsole menu out of bounds... pos = %d", pos);
+          pos = CONSOLE_LOGOUT;
+          break;
+      }
+    }
+    if (leave) done = 1;
+  }
+
+  Me.status = STATUS_MOBILE;
+  UserRect = saved_user_rect;
+  ClearScreen();
+  if (CrosshairCursor != nullptr) SDL_SetCursor(CrosshairCursor);
+  ShowPointerIfWanted();
+}

@@ -1,0 +1,456 @@
+#include "ui/menus.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "core/debug_log.h"
+#include "core/frame_clock.h"
+#include "core/input.h"
+#include "core/settings.h"
+#include "core/shared_flags.h"
+#include "core/shutdown.h"
+#include "core/types.h"
+#include "data/marked_text.h"
+#include "influencer/influencer.h"
+#include "render/combat_view.h"
+#include "render/effects.h"
+#include "render/fonts.h"
+#include "render/layout.h"
+#include "render/pictures.h"
+#include "render/text.h"
+#include "render/themes.h"
+#include "render/video.h"
+#include "sound/sound.h"
+#include "ui/highscore_screens.h"
+
+MenuTrace MenuSeen = {0, 0};
+
+enum { MENU_TEXT_SIZE = 120, MENU_MAX_LINES = 8 };
+
+// The darkened game picture behind every menu; replaced by each PrepareMenuScreen.
+static SDL_Surface *menu_background = nullptr;
+static int line_height = 0;
+
+// The game picture under a menu: banner and combat view, darkened.
+static void DrawGamePicture(int with_droids) {
+  ShowBanner(nullptr, nullptr, BANNER_FORCE | BANNER_NO_FLUSH);
+  Assemble_Combat_Picture(with_droids ? 0 : COMBAT_MAP_ONLY);
+  SDL_SetClipRect(Screen, nullptr);
+  MakeGridOnScreen(&ScreenRect);
+}
+
+static void DrawMenuText(int x, int y, const char *text) { DrawText(Screen, MenuFont, x, y, text); }
+
+static void DrawMenuCursor(int x, int y) { PutInfluence(x, y); }
+
+static const char *OnOff(int value) { return value ? "ON" : "OFF"; }
+
+int MenuCursorStep(int cursor, int line_count, int delta) {
+  cursor += delta;
+  if (cursor < 1) return line_count;
+  if (cursor > line_count) return 1;
+  return cursor;
+}
+
+float VolumeStep(float volume, int up) {
+  double v = volume;
+  if (up && v < 1.0) v += 0.05;
+  if (!up && v > 0.0) v -= 0.05;
+  return (float)v;
+}
+
+int ToggledSetting(int value) { return value == 0 ? 1 : 0; }
+
+void PrepareMenuScreen(int with_droids) {
+  HoldFrameDuration();
+  SDL_SetClipRect(Screen, nullptr);
+  Me.status = STATUS_MENU;
+  ClearScreen();
+  DrawGamePicture(with_droids);
+  if (menu_background != nullptr) SDL_FreeSurface(menu_background);
+  // A copy in the screen's own format, so drawing it back changes no pixel.
+  menu_background = Screen != nullptr ? SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE) : nullptr;
+  ResetWheel();
+  SDL_ShowCursor(SDL_DISABLE);
+  SelectFont(MenuFont);
+  line_height = GlyphHeight(MenuFont) + 2;
+}
+
+// The background, the Influencer in front of the selected line, every line, flipped.
+static void DrawMenu(const char lines[][MENU_TEXT_SIZE], int line_count, int cursor) {
+  if (menu_background != nullptr) SDL_BlitSurface(menu_background, nullptr, Screen, nullptr);
+  DrawMenuCursor(MenuRect.x, (int)(MenuRect.y + (cursor - 1.5) * line_height));
+  for (int k = 1; k <= line_count; k++)
+    DrawMenuText(OptionsMenuRect.x, MenuRect.y + (k - 1) * line_height, lines[k - 1]);
+  SDL_Flip(Screen);
+  MenuSeen.cursor = cursor;
+  MenuSeen.draws++;
+}
+
+// Up and down with keys, "w"/"s" and the wheel; returns 1 when the cursor moved.
+static int MoveMenuCursor(int *cursor, int line_count) {
+  int moved = 0;
+  if (KeyTaken(SDLK_UP) || KeyTaken('w') || WheelUpTaken()) {
+    PlaySample(SOUND_ENTRY_MENU_MOVE);
+    *cursor = MenuCursorStep(*cursor, line_count, -1);
+    moved = 1;
+  }
+  if (KeyTaken(SDLK_DOWN) || KeyTaken('s') || WheelDownTaken()) {
+    PlaySample(SOUND_ENTRY_MENU_MOVE);
+    *cursor = MenuCursorStep(*cursor, line_count, +1);
+    moved = 1;
+  }
+  return moved;
+}
+
+static int SelectTaken(void) { return KeyTaken(SDLK_SPACE) || MouseLeftTaken(); }
+
+// The loop of the main and the display menu: fill writes the line texts, act
+// runs the action of a selected line and returns 1 to leave the menu.
+typedef void (*FillLines)(char lines[][MENU_TEXT_SIZE]);
+typedef int (*LineAction)(int line);
+
+static void RunMenuLoop(int line_count, uint32_t delay, FillLines fill, LineAction act) {
+  char lines[MENU_MAX_LINES][MENU_TEXT_SIZE];
+  int cursor = 1;
+  int leave = 0;
+  while (!leave) {
+    fill(lines);
+    DrawMenu(lines, line_count, cursor);
+    int happened = 0;
+    while (!happened) {
+      ClockDelay(delay);
+      PassOfWaitingLoop();
+      if (KeyTaken(SDLK_ESCAPE)) leave = happened = 1;
+      if (SelectTaken()) {
+        PlaySample(SOUND_ENTRY_MENU_SELECT);
+        if (act(cursor)) leave = 1;
+        happened = 1;
+      }
+      if (MoveMenuCursor(&cursor, line_count)) happened = 1;
+    }
+  }
+}
+
+static void FillMainLines(char lines[][MENU_TEXT_SIZE]) {
+  static const char *const texts[7] = {"Back to Game", "Graphics & Sound", "On-Screen Displays", "Legacy Options",
+                                       "Highscores",   "Credits",          "Quit Game"};
+  for (int i = 0; i < 7; i++) snprintf(lines[i], MENU_TEXT_SIZE, "%s", texts[i]);
+}
+
+static int MainAction(int line) {
+  switch (line) {
+    case 1:
+      return 1;
+    case 2:
+      RunSoundGraphicsMenu();
+      break;
+    case 3:
+      RunDisplayMenu();
+      break;
+    case 4:
+      RunLegacyMenu();
+      break;
+    case 5:
+      ShowHighscoreTable();
+      break;
+    case 6:
+      ShowCredits();
+      break;
+    case 7:
+      AskQuit();
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void RunMainMenu(void) {
+  PrepareMenuScreen(1);
+  RunMenuLoop(7, 10, FillMainLines, MainAction);
+  ClearScreen();
+  Me.status = STATUS_MOBILE;
+  BannerDirty = 1;
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+void RunSoundGraphicsMenu(void) {
+  enum { LINE_MUSIC = 1, LINE_EFFECTS, LINE_GAMMA, LINE_FULLSCREEN, LINE_BACK, LINES = LINE_BACK };
+  char lines[MENU_MAX_LINES][MENU_TEXT_SIZE];
+  int cursor = 1;
+  int leave = 0;
+  while (!leave) {
+    snprintf(lines[0], MENU_TEXT_SIZE, "Background Music: %1.2f", GameConfig.Current_BG_Music_Volume);
+    snprintf(lines[1], MENU_TEXT_SIZE, "Sound Effects: %1.2f", GameConfig.Current_Sound_FX_Volume);
+    snprintf(lines[2], MENU_TEXT_SIZE, "Gamma: %1.2f", GameConfig.Current_Gamma_Correction);
+    snprintf(lines[3], MENU_TEXT_SIZE, "Fullscreen Mode: %s", OnOff(GameConfig.UseFullscreen));
+    snprintf(lines[4], MENU_TEXT_SIZE, "Back");
+    DrawMenu(lines, LINES, cursor);
+    int happened = 0;
+    while (!happened) {
+      ClockDelay(1);
+      PassOfWaitingLoop();
+      if (KeyTaken(SDLK_ESCAPE)) leave = happened = 1;
+      // Only the line under the cursor reads its keys.
+      int increase = 0, decrease = 0;
+      if (cursor >= LINE_MUSIC && cursor <= LINE_GAMMA) {
+        increase = KeyTaken(SDLK_RIGHT) || KeyTaken('d') || MouseRightTaken();
+        decrease = KeyTaken(SDLK_LEFT) || KeyTaken('a') || MouseLeftTaken();
+      }
+      for (int step = 0; step < 2; step++) {
+        int up = step == 0;
+        if (!(up ? increase : decrease)) continue;
+        happened = 1;
+        if (cursor == LINE_MUSIC) {
+          GameConfig.Current_BG_Music_Volume = VolumeStep(GameConfig.Current_BG_Music_Volume, up);
+          SetMusicVolume(GameConfig.Current_BG_Music_Volume);
+        } else if (cursor == LINE_EFFECTS) {
+          GameConfig.Current_Sound_FX_Volume = VolumeStep(GameConfig.Current_Sound_FX_Volume, up);
+          SetSoundVolume(GameConfig.Current_Sound_FX_Volume);
+        } else {
+          // Gamma has no bounds either way.
+          float g = (float)((double)GameConfig.Current_Gamma_Correction + (up ? 0.05 : -0.05));
+          GameConfig.Current_Gamma_Correction = g;
+          SDL_SetGamma(g, g, g);
+        }
+        PlaySample(SOUND_ENTRY_MENU_MOVE);
+      }
+      switch (cursor) {
+        case LINE_MUSIC:
+        case LINE_EFFECTS:
+        case LINE_GAMMA:
+          break;
+        case LINE_FULLSCREEN:
+          if (SelectTaken()) {
+            SDL_WM_ToggleFullScreen(Screen);
+            GameConfig.UseFullscreen = ToggledSetting(GameConfig.UseFullscreen);
+            PlaySample(SOUND_ENTRY_MENU_SELECT);
+            happened = 1;
+          }
+          break;
+        case LINE_BACK:
+          if (SelectTaken()) {
+            PlaySample(SOUND_ENTRY_MENU_SELECT);
+            leave = happened = 1;
+          }
+          break;
+        default:
+          DebugLog(0, "WARNING: illegal menu selection: %d\n", cursor);
+          break;
+      }
+      if (MoveMenuCursor(&cursor, LINES)) happened = 1;
+    }
+  }
+}
+
+static void FillDisplayLines(char lines[][MENU_TEXT_SIZE]) {
+  snprintf(lines[0], MENU_TEXT_SIZE, "Show Position: %s", OnOff(GameConfig.Draw_Position));
+  snprintf(lines[1], MENU_TEXT_SIZE, "Show Framerate: %s", OnOff(GameConfig.Draw_Framerate));
+  snprintf(lines[2], MENU_TEXT_SIZE, "Show Energy: %s", OnOff(GameConfig.Draw_Energy));
+  snprintf(lines[3], MENU_TEXT_SIZE, "Show DeathCount: %s", OnOff(GameConfig.Draw_DeathCount));
+  snprintf(lines[4], MENU_TEXT_SIZE, "Back");
+}
+
+static int DisplayAction(int line) {
+  int *setting = nullptr;
+  switch (line) {
+    case 1:
+      setting = &GameConfig.Draw_Position;
+      break;
+    case 2:
+      setting = &GameConfig.Draw_Framerate;
+      break;
+    case 3:
+      setting = &GameConfig.Draw_Energy;
+      break;
+    case 4:
+      setting = &GameConfig.Draw_DeathCount;
+      break;
+    default:
+      return 1;
+  }
+  *setting = ToggledSetting(*setting);
+  // The background shows the change at once.
+  PrepareMenuScreen(1);
+  return 0;
+}
+
+void RunDisplayMenu(void) { RunMenuLoop(5, 1, FillDisplayLines, DisplayAction); }
+
+void SetStrictlyClassic(void) {
+  GameConfig.Droid_Talk = 0;
+  GameConfig.ShowDecals = 0;
+  GameConfig.TakeoverActivates = 1;
+  GameConfig.AllMapVisible = 1;
+  GameConfig.FullUserRect = 0;
+  UserRect = UserRectClassic;
+}
+
+int ApplyTheme(int chosen) {
+  int reloaded = 0;
+  if (chosen >= 0 && chosen < ThemeList.theme_count && chosen != ThemeList.current_theme &&
+      ThemeList.theme_names[chosen] != nullptr) {
+    ChangeTheme(chosen);
+    reloaded = 1;
+  }
+  PrepareMenuScreen(1);
+  return reloaded;
+}
+
+static const char *ThemeNameAt(int index) {
+  if (index < 0 || index >= ThemeList.theme_count || ThemeList.theme_names[index] == nullptr) return "";
+  return ThemeList.theme_names[index];
+}
+
+void RunLegacyMenu(void) {
+  enum {
+    LINE_CLASSIC = 1,
+    LINE_WINDOW,
+    LINE_THEME,
+    LINE_TALK,
+    LINE_DECALS,
+    LINE_MAP,
+    LINE_TRANSFER,
+    LINE_BACK,
+    LINES = LINE_BACK
+  };
+  char lines[MENU_MAX_LINES][MENU_TEXT_SIZE];
+  int cursor = 1;
+  int leave = 0;
+  while (!leave) {
+    snprintf(lines[0], MENU_TEXT_SIZE, "Set to Strictly Classic");
+    snprintf(lines[1], MENU_TEXT_SIZE, "Combat window: %s", GameConfig.FullUserRect ? "Full" : "Classic");
+    snprintf(lines[2], MENU_TEXT_SIZE, "Graphics theme: %s", ThemeNameAt(ThemeList.current_theme));
+    snprintf(lines[3], MENU_TEXT_SIZE, "Droid Talk : %s", OnOff(GameConfig.Droid_Talk));
+    snprintf(lines[4], MENU_TEXT_SIZE, "Show Decals : %s", OnOff(GameConfig.ShowDecals));
+    snprintf(lines[5], MENU_TEXT_SIZE, "All Map Visible: %s", OnOff(GameConfig.AllMapVisible));
+    snprintf(lines[6], MENU_TEXT_SIZE, "Transfer = Activate: %s", GameConfig.TakeoverActivates ? "YES" : "NO");
+    snprintf(lines[7], MENU_TEXT_SIZE, "Back");
+    DrawMenu(lines, LINES, cursor);
+
+    int count = ThemeList.theme_count > 0 ? ThemeList.theme_count : 1;
+    int chosen = ThemeList.current_theme;
+    int theme_chosen = 0;
+    int happened = 0;
+    while (!happened) {
+      ClockDelay(1);
+      PassOfWaitingLoop();
+      if (KeyTaken(SDLK_ESCAPE)) leave = happened = 1;
+      if (SelectTaken()) {
+        PlaySample(SOUND_ENTRY_MENU_SELECT);
+        happened = 1;
+        switch (cursor) {
+          case LINE_CLASSIC:
+            SetStrictlyClassic();
+            chosen = 0;
+            theme_chosen = 1;
+            break;
+          case LINE_WINDOW:
+            GameConfig.FullUserRect = ToggledSetting(GameConfig.FullUserRect);
+            UserRect = GameConfig.FullUserRect == 1 ? UserRectFull : UserRectClassic;
+            PrepareMenuScreen(1);
+            break;
+          case LINE_THEME:
+            chosen = (chosen + count - 1) % count;
+            theme_chosen = 1;
+            PlaySample(SOUND_ENTRY_MENU_MOVE);
+            break;
+          case LINE_TALK:
+            GameConfig.Droid_Talk = ToggledSetting(GameConfig.Droid_Talk);
+            break;
+          case LINE_DECALS:
+            GameConfig.ShowDecals = ToggledSetting(GameConfig.ShowDecals);
+            PrepareMenuScreen(1);
+            break;
+          case LINE_MAP:
+            GameConfig.AllMapVisible = ToggledSetting(GameConfig.AllMapVisible);
+            PrepareMenuScreen(1);
+            break;
+          case LINE_TRANSFER:
+            GameConfig.TakeoverActivates = ToggledSetting(GameConfig.TakeoverActivates);
+            break;
+          default:
+            leave = 1;
+            break;
+        }
+      }
+      // Left and right are taken on every line; only the theme line acts on them.
+      int previous = KeyTaken(SDLK_LEFT) || KeyTaken('a');
+      int next = KeyTaken(SDLK_RIGHT) || KeyTaken('d') || MouseRightTaken();
+      if (cursor == LINE_THEME && previous) {
+        chosen = (chosen + count - 1) % count;
+        theme_chosen = happened = 1;
+        PlaySample(SOUND_ENTRY_MENU_MOVE);
+      }
+      if (cursor == LINE_THEME && next) {
+        chosen = (chosen + 1) % count;
+        theme_chosen = happened = 1;
+        PlaySample(SOUND_ENTRY_MENU_SELECT);
+      }
+      if (MoveMenuCursor(&cursor, LINES)) {
+        ForgetKey(SDLK_RIGHT);
+        ForgetKey(SDLK_LEFT);
+        happened = 1;
+      }
+    }
+    if (theme_chosen) ApplyTheme(chosen);
+  }
+}
+
+// Our own work, and the lettering's source. The column at two thirds of the
+// full window leaves about 16 letters a line; 14 lines fit at scale 0.5.
+struct CreditSection {
+  const char *heading;
+  const char *lines[7];
+};
+static const CreditSection Credits[] = {
+    {"PROGRAMMING:", {"The Corvane team", nullptr}},
+    {"ARTWORK:", {"The Corvane team", "Lettering: DejaVu", "(c) Bitstream, Inc.", nullptr}},
+    {"MUSIC MODULES:",
+     {"The Corvane team", "Velmora, Vexa", "Homecoming", "Quillfern, Ombrel", "Iron Vale, Talvine", "The Long Haul",
+      "Harbor Menu"}},
+};
+
+void ShowCredits(void) {
+  SDL_SetClipRect(Screen, nullptr);
+  ShowPicture(find_file("credits.jpg", "graphics/", PLAIN_DIR, CRITICAL));
+  MakeGridOnScreen(&ScreenRect);
+  SelectFont(MenuFont);
+  int h = GlyphHeight(MenuFont);
+  int w = GlyphWidth(MenuFont, 'm');
+  int column = UserRectFull.w * 2 / 3;
+  PrintAtCursor(Screen, UserRect.x + UserRect.w / 2 - 2 * w, h, "CREDITS\n");
+  int first = 1;
+  for (const CreditSection &section : Credits) {
+    if (!first) PrintAtCursor(Screen, -1, -1, "\n");
+    first = 0;
+    PrintAtCursor(Screen, w, -1, "%s", section.heading);
+    for (const char *line : section.lines) {
+      if (line == nullptr) break;
+      PrintAtCursor(Screen, column, -1, "%s\n", line);
+    }
+  }
+  SDL_Flip(Screen);
+  for (;;) {
+    if (KeyTaken(SDLK_SPACE) || MouseLeftTaken() || KeyTaken(SDLK_ESCAPE)) break;
+    ClockDelay(50);
+    PassOfWaitingLoop();
+  }
+}
+
+void AskQuit(void) {
+  PrepareMenuScreen(1);
+  ForgetKey('y');
+  ForgetKey('n');
+  DrawMenuText(UserRect.x + UserRect.w / 10, UserRect.y + UserRect.h / 2,
+               "Do you really want to quit? (y - A /n - B) ");
+  SDL_Flip(Screen);
+  for (;;) {
+    if (KeyHeld('y')) ShutdownProgram(0);
+    if (KeyHeld('n')) return;
+    ClockDelay(1);
+    PassOfWaitingLoop();
+  }
+}

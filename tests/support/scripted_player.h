@@ -1,0 +1,38 @@
+// A scripted player for the screens that wait: a list of steps, each pushing
+// real SDL events, run one after the other from the passes of the screen's
+// waiting loop on the virtual clock. A step comes gap_ms after the one before
+// (the first gap_ms after the first pass), so a screen that sleeps 1 ms per
+// pass sees every press in a pass of its own.
+#ifndef CORVANE_TESTS_SUPPORT_SCRIPTED_PLAYER_H
+#define CORVANE_TESTS_SUPPORT_SCRIPTED_PLAYER_H
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+
+namespace scripted {
+
+// Starts an empty script; the virtual clock must be on (the screens sleep 1 ms a pass).
+void Start(uint32_t gap_ms = 20);
+// Removes the feeder and drops what is left of the script.
+void Stop(void);
+
+// Steps. A key or button is pressed and stays down until the screen takes it.
+void Then(std::function<void(void)> action);
+void Key(SDLKey key);
+void Keys(std::initializer_list<SDLKey> keys);  // all in one step
+// A push of the stick: its direction button (JOY_DIR_UP ...) goes down, and up
+// again in the next step. The arrow keys follow the stick only: a key event of
+// an arrow key itself is overwritten at once.
+void Stick(int direction_button);
+void MouseButton(int button);                  // SDL_BUTTON_LEFT, ..., SDL_BUTTON_WHEELUP ...
+void Pointer(int x, int y);                    // a real pointer move (SDL_WarpMouse)
+void Wait(uint32_t ms);                        // nothing for ms more
+
+// Steps not yet pushed.
+int Pending(void);
+
+}  // namespace scripted
+
+#endif

@@ -1,0 +1,408 @@
+#include "ui/menus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/frame_clock.h"
+#include "core/input.h"
+#include "core/settings.h"
+#include "core/shared_flags.h"
+#include "core/shutdown.h"
+#include "core/startup.h"
+#include "core/types.h"
+#include "influencer/influencer.h"
+#include "render/combat_view.h"
+#include "render/fonts.h"
+#include "render/layout.h"
+#include "render/picture_set.h"
+#include "render/pictures.h"
+#include "render/text.h"
+#include "render/themes.h"
+#include "render/video.h"
+#include "sound/sound.h"
+#include "support/fixed_scene.h"
+#include "support/scripted_player.h"
+#include "support/scripted_screen.h"
+#include "support/temp_tree.h"
+#include "support/test_support.h"
+#include "ui/highscores.h"
+#include "world/ship.h"
+
+using namespace ui_test;
+
+namespace {
+
+struct MenuTest : ScriptedScreenTest {};
+
+TEST(MenuCursor, WrapsAtBothEnds) {
+  struct Case {
+    int cursor, lines, delta, expected;
+  } cases[] = {{1, 7, -1, 7}, {7, 7, +1, 1}, {3, 7, +1, 4}, {3, 7, -1, 2}, {1, 5, -1, 5}, {8, 8, +1, 1}};
+  for (const Case &c : cases)
+    EXPECT_EQ(MenuCursorStep(c.cursor, c.lines, c.delta), c.expected) << c.cursor << " " << c.delta;
+}
+
+TEST(MenuOptions, VolumeStepsStopAtTheLimitsBeforeStepping) {
+  struct Case {
+    float volume;
+    int up;
+    float expected;
+  } cases[] = {{1.0f, 1, 1.0f},  {0.95f, 1, 1.0f}, {0.0f, 0, 0.0f},
+               {0.05f, 0, 0.0f}, {0.5f, 1, 0.55f}, {0.5f, 0, 0.45f}};
+  // Steps are exact where it matters: 1.0 stays 1.0 and 0.95 becomes exactly 1.0.
+  EXPECT_EQ(VolumeStep(1.0f, 1), 1.0f);
+  EXPECT_EQ(VolumeStep(0.95f, 1), 1.0f);
+  for (const Case &c : cases) EXPECT_NEAR(VolumeStep(c.volume, c.up), c.expected, 1e-6) << c.volume << " " << c.up;
+  // From the default 0.3 the steps may end just above 1.0, and there they stop.
+  float v = 0.3f;
+  for (int i = 0; i < 20; i++) v = VolumeStep(v, 1);
+  EXPECT_GE(v, 1.0f);
+  EXPECT_LT(v, 1.001f);
+  EXPECT_EQ(VolumeStep(v, 1), v);
+}
+
+TEST(MenuOptions, ToggleTurnsZeroIntoOneAndAnythingElseIntoZero) {
+  EXPECT_EQ(ToggledSetting(0), 1);
+  EXPECT_EQ(ToggledSetting(1), 0);
+  EXPECT_EQ(ToggledSetting(7), 0);
+  EXPECT_EQ(ToggledSetting(-1), 0);
+}
+
+// Navigation in the main menu: each step is one waiting pass of the menu.
+TEST_F(MenuTest, MainMenuCursorMovesAndWraps) {
+  struct Case {
+    const char *name;
+    std::vector<Step> steps;
+    int cursor;
+  } cases[] = {
+      {"up from line 1", {Keys({'w'})}, 7},
+      {"down from the last line", {Keys({'w'}), Keys({'s'})}, 1},
+      {"two down", {Keys({'s'}), Keys({'s'})}, 3},
+      {"wheel up", {WheelUp(1)}, 7},
+      {"a click selects, a wheel step moves", {WheelDown(1), Step{}}, 2},
+  };
+  for (Case &c : cases) {
+    c.steps.push_back(Keys({SDLK_ESCAPE}));
+    Script(c.steps);
+    RunMainMenu();
+    EXPECT_EQ(MenuSeen.cursor, c.cursor) << c.name;
+    EXPECT_FALSE(ScriptOverran()) << c.name;
+  }
+}
+
+TEST_F(MenuTest, ThreeWheelStepsMoveOneLinePerDrawingPass) {
+  Script({WheelDown(3), Step{}, Step{}, Keys({SDLK_ESCAPE})});
+  int draws = MenuSeen.draws;
+  RunMainMenu();
+  EXPECT_EQ(MenuSeen.cursor, 4);
+  EXPECT_EQ(MenuSeen.draws - draws, 4);  // the first picture and one per step
+}
+
+TEST_F(MenuTest, LeavingTheMainMenuResumesTheGame) {
+  Me.status = STATUS_MOBILE;
+  Script({Keys({SDLK_SPACE})});  // "Back to Game"
+  RunMainMenu();
+  EXPECT_EQ(Me.status, STATUS_MOBILE);
+  EXPECT_EQ(BannerDirty, 1);
+  EXPECT_EQ(FrameHoldFlag, 1);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+// Graphics & Sound, from the main menu: line 2.
+std::vector<Step> IntoSoundMenu(std::vector<Step> then) {
+  std::vector<Step> steps = {Keys({'s'}), Keys({SDLK_SPACE})};
+  steps.insert(steps.end(), then.begin(), then.end());
+  steps.push_back(Keys({SDLK_ESCAPE}));  // and out of the main menu
+  return steps;
+}
+
+TEST_F(MenuTest, VolumesStepAtTheEdges) {
+  GameConfig.Current_BG_Music_Volume = 1.0f;
+  GameConfig.Current_Sound_FX_Volume = 0.95f;
+  Script(IntoSoundMenu({Keys({'d'}), Keys({'s'}), Keys({'d'}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_EQ(GameConfig.Current_BG_Music_Volume, 1.0f);
+  EXPECT_EQ(GameConfig.Current_Sound_FX_Volume, 1.0f);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+TEST_F(MenuTest, LeftClickLowersTheVolumeAndRightClickRaisesIt) {
+  GameConfig.Current_BG_Music_Volume = 0.5f;
+  Script(IntoSoundMenu({Click(SDL_BUTTON_LEFT), Click(SDL_BUTTON_LEFT), Click(SDL_BUTTON_RIGHT), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_FLOAT_EQ(GameConfig.Current_BG_Music_Volume, 0.45f);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+TEST_F(MenuTest, GammaHasNoLowerBound) {
+  GameConfig.Current_Gamma_Correction = 0.05f;
+  Script(IntoSoundMenu({Keys({'s'}), Keys({'s'}), Keys({'a'}), Keys({'a'}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_NEAR(GameConfig.Current_Gamma_Correction, -0.05f, 1e-6);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+TEST_F(MenuTest, FullscreenLineTogglesTheSetting) {
+  GameConfig.UseFullscreen = 0;
+  Script(IntoSoundMenu({Keys({'w'}), Keys({'w'}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_EQ(GameConfig.UseFullscreen, 1);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+TEST_F(MenuTest, DisplayTogglesTakeANewBackground) {
+  GameConfig.Draw_Framerate = 1;
+  GameConfig.Draw_DeathCount = 0;
+  // Line 3 of the main menu, then "Show Framerate" (2) and "Show DeathCount" (4).
+  Script({Keys({'s'}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({'s'}), Keys({'s'}),
+          Keys({SDLK_SPACE}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})});
+  RunMainMenu();
+  EXPECT_EQ(GameConfig.Draw_Framerate, 0);
+  EXPECT_EQ(GameConfig.Draw_DeathCount, 1);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+// Legacy Options, from the main menu: line 4.
+std::vector<Step> IntoLegacyMenu(std::vector<Step> then) {
+  std::vector<Step> steps = {Keys({'s'}), Keys({'s'}), Keys({'s'}), Keys({SDLK_SPACE})};
+  steps.insert(steps.end(), then.begin(), then.end());
+  steps.push_back(Keys({SDLK_ESCAPE}));  // and out of the main menu
+  return steps;
+}
+
+// The game's own pictures on a 16-bit screen at a scale, the fixed scene behind the menus.
+struct MenuPicturesTest : ::testing::Test {
+  TempTree tree;
+  void Load(float scale) {
+    ASSERT_TRUE(LoadGamePictures(tree, scale, 16, "classic"));
+    UseThemes({"classic", "ember"}, 0);
+    SetUpFixedScene();
+    UseVirtualClock(1, 100000, 0);
+    StartScriptFeeder();
+  }
+  void TearDown() override {
+    scripted::Stop();
+    UseVirtualClock(0, 0, 0);
+    ResetFrameClock();
+    ResetInputState();
+    TearDownFixedScene();
+  }
+  // The floor tile of the deck colour 0 as the theme draws it.
+  static Uint32 FloorPixel(void) { return GetPixel(MapBlockSources[0][TILE_FLOOR], 20, 20); }
+};
+
+TEST_F(MenuPicturesTest, StrictlyClassicSetsTheClassicRulesAndTheFirstTheme) {
+  Load(1.0f);
+  UseThemes({"classic", "ember"}, 1);
+  ASSERT_EQ(ChangeTheme(1), 1);
+  Uint32 ember_floor = FloorPixel();
+  GameConfig.Droid_Talk = 1;
+  GameConfig.ShowDecals = 1;
+  GameConfig.TakeoverActivates = 0;
+  GameConfig.AllMapVisible = 0;
+  GameConfig.FullUserRect = 1;
+  UserRect = UserRectFull;
+  Script(IntoLegacyMenu({Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_EQ(GameConfig.Droid_Talk, 0);
+  EXPECT_EQ(GameConfig.ShowDecals, 0);
+  EXPECT_EQ(GameConfig.TakeoverActivates, 1);
+  EXPECT_EQ(GameConfig.AllMapVisible, 1);
+  EXPECT_EQ(GameConfig.FullUserRect, 0);
+  EXPECT_EQ(UserRect.y, UserRectClassic.y);
+  EXPECT_EQ(UserRect.w, UserRectClassic.w);
+  EXPECT_EQ(ThemeList.current_theme, 0);
+  EXPECT_STREQ(GameConfig.Theme_Name, "classic");
+  EXPECT_NE(FloorPixel(), ember_floor);  // the first theme's pictures are back
+  EXPECT_FALSE(ScriptOverran());
+}
+
+// At scale 0.5 the theme's pictures are reloaded and scaled once; the layout,
+// already scaled at start-up, stays as it is.
+TEST_F(MenuPicturesTest, ThemeChangeReloadsOnceAndKeepsTheScaledLayout) {
+  Load(0.5f);
+  SDL_Rect menu = MenuRect, block = BlockRect, user = UserRect;
+  int tile_w = MapBlockSources[0][TILE_FLOOR]->w;
+  Uint32 classic_floor = FloorPixel();
+  EXPECT_EQ(ApplyTheme(0), 0);  // the current theme: nothing is reloaded
+  EXPECT_EQ(FloorPixel(), classic_floor);
+  EXPECT_EQ(ApplyTheme(1), 1);
+  EXPECT_STREQ(GameConfig.Theme_Name, "ember");
+  EXPECT_NE(FloorPixel(), classic_floor);
+  EXPECT_EQ(ApplyTheme(1), 0);
+  EXPECT_EQ(ApplyTheme(2), 0);  // an index that names no theme changes nothing
+  EXPECT_EQ(ApplyTheme(-1), 0);
+  EXPECT_EQ(ThemeList.current_theme, 1);
+  EXPECT_EQ(tile_w, 32);
+  EXPECT_EQ(MapBlockSources[0][TILE_FLOOR]->w, tile_w);
+  EXPECT_EQ(BlockRect.w, block.w);
+  EXPECT_EQ(MenuRect.x, menu.x);
+  EXPECT_EQ(MenuRect.y, menu.y);
+  EXPECT_EQ(UserRect.w, user.w);
+}
+
+TEST_F(MenuPicturesTest, ThemeLineWrapsBothWays) {
+  Load(1.0f);
+  // Down to line 3; "a" goes back from the first theme to the last.
+  Script(IntoLegacyMenu({Keys({'s'}), Keys({'s'}), Keys({'a'}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_EQ(ThemeList.current_theme, 1);
+  EXPECT_STREQ(GameConfig.Theme_Name, "ember");
+  // "d" goes on from the last to the first; Space goes back one.
+  Script(IntoLegacyMenu({Keys({'s'}), Keys({'s'}), Keys({'d'}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_EQ(ThemeList.current_theme, 0);
+  Script(IntoLegacyMenu({Keys({'s'}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_EQ(ThemeList.current_theme, 1);
+  // On another line the left and right keys do nothing.
+  Script(IntoLegacyMenu({Keys({'d'}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_EQ(ThemeList.current_theme, 1);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+TEST_F(MenuTest, LegacyTogglesAndTheCombatWindow) {
+  GameConfig.FullUserRect = 1;
+  UserRect = UserRectFull;
+  GameConfig.Droid_Talk = 0;
+  GameConfig.ShowDecals = 1;
+  GameConfig.AllMapVisible = 1;
+  GameConfig.TakeoverActivates = 1;
+  Script(IntoLegacyMenu({Keys({'s'}), Keys({SDLK_SPACE}), Keys({'s'}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({'s'}),
+                         Keys({SDLK_SPACE}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({'s'}), Keys({SDLK_SPACE}),
+                         Keys({'s'}), Keys({SDLK_SPACE})}));
+  RunMainMenu();
+  EXPECT_EQ(GameConfig.FullUserRect, 0);
+  EXPECT_EQ(UserRect.x, UserRectClassic.x);
+  EXPECT_EQ(GameConfig.Droid_Talk, 1);
+  EXPECT_EQ(GameConfig.ShowDecals, 0);
+  EXPECT_EQ(GameConfig.AllMapVisible, 0);
+  EXPECT_EQ(GameConfig.TakeoverActivates, 0);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+TEST_F(MenuTest, QuitQuestionAnsweredNoReturns) {
+  Script({Step{}, Keys({'n'})});
+  AskQuit();
+  EXPECT_EQ(Me.status, STATUS_MENU);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+// "y" ends the program normally: status 0, the settings and the high scores on disk.
+TEST_F(MenuTest, QuitQuestionAnsweredYesEndsNormallyAndSavesBoth) {
+  SharedHome home;
+  LoadSettings();
+  LoadHighscoreTable();
+  RegisterShutdownSave(SaveSettings);
+  RegisterShutdownSave(SaveHighscoreTable);
+  GameConfig.Draw_Position = 1;
+  Script({Step{}, Keys({'y'})});
+  EXPECT_EXIT(AskQuit(), ::testing::ExitedWithCode(0), "Thank you for playing Corvane");
+  std::string config = ReadTextFile(home.Dir() + "/.corvaneClassic/config");
+  EXPECT_NE(config.find("Draw_Position = 1"), std::string::npos) << config;
+  EXPECT_TRUE(FileExists(home.Dir() + "/.corvaneClassic/highscores"));
+}
+
+// The quit line of the main menu asks the same question.
+TEST_F(MenuTest, QuitGameLineAsksTheQuestion) {
+  Script({Keys({'w'}), Keys({SDLK_SPACE}), Step{}, Keys({'n'}), Keys({SDLK_ESCAPE})});
+  RunMainMenu();
+  EXPECT_EQ(MenuSeen.cursor, 7);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+// The darkened game picture behind a menu: every other pixel black, the rest the game's.
+TEST_F(MenuPicturesTest, MenuBackgroundIsTheDarkenedGamePicture) {
+  Load(1.0f);
+  PrepareMenuScreen(1);
+  int black = 0, lit_odd = 0;
+  for (int y = 70; y < 400; y += 7)
+    for (int x = 10; x < 600; x += 13) {
+      if ((x + y) % 2 == 0 && GetPixel(Screen, x, y) == 0) black++;
+      if ((x + y) % 2 == 1 && GetPixel(Screen, x, y) != 0) lit_odd++;
+    }
+  EXPECT_GT(black, 0);
+  EXPECT_GT(lit_odd, 1000);
+  EXPECT_EQ(Me.status, STATUS_MENU);
+}
+
+static std::vector<Uint32> StripPixels(SDL_Rect r) {
+  std::vector<Uint32> pixels;
+  for (int y = r.y; y < r.y + r.h; y++)
+    for (int x = r.x; x < r.x + r.w; x++) pixels.push_back(GetPixel(Screen, x, y));
+  return pixels;
+}
+
+TEST_F(MenuPicturesTest, FramerateToggleShowsAtOnceBehindTheMenu) {
+  Load(1.0f);
+  GameConfig.Draw_Framerate = 0;
+  PrepareMenuScreen(1);
+  SDL_Rect fps = {0, (Sint16)(UserRectFull.y + UserRectFull.h - 30), 100, 30};  // where "FPS:" stands
+  std::vector<Uint32> before = StripPixels(fps);
+  Script({Keys({'s'}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})});
+  RunDisplayMenu();
+  EXPECT_EQ(GameConfig.Draw_Framerate, 1);
+  EXPECT_NE(StripPixels(fps), before);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+// The settings survive a normal end and the next start: the real start-up, the
+// menus, the quit question; then the real start-up again, and the window-close
+// event as the second normal end.
+TEST(MenuSettings, RoundTripThroughStartUpAndNormalEnd) {
+  SharedHome home;
+  static char arg0[] = "corvane", arg1[] = "-q";
+  static char *argv[] = {arg0, arg1, nullptr};
+  std::string config_path = home.Dir() + "/.corvaneClassic/config";
+  std::string first_theme;
+
+  EXPECT_EXIT(
+      {
+        InitProgram(2, argv);
+        UseVirtualClock(1, 100000, 0);
+        StartScriptFeeder();
+        Script({// Graphics & Sound: music down one step
+                Keys({'s'}), Keys({SDLK_SPACE}), Keys({'a'}), Keys({SDLK_ESCAPE}),
+                // Legacy Options: the classic window, the next theme
+                Keys({'s'}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({'s'}), Keys({'d'}),
+                Keys({SDLK_ESCAPE}),
+                // On-Screen Displays: the position on
+                Keys({'w'}), Keys({SDLK_SPACE}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE}),
+                // up from line 3 over the top to "Quit Game", "y"
+                Keys({'w'}), Keys({'w'}), Keys({'w'}), Keys({SDLK_SPACE}), Step{}, Keys({'y'})});
+        RunMainMenu();
+      },
+      ::testing::ExitedWithCode(0), "Thank you for playing Corvane");
+  std::string config = ReadTextFile(config_path);
+  EXPECT_NE(config.find("Current_BG_Music_Volume = 0.250000\n"), std::string::npos) << config;
+  EXPECT_NE(config.find("FullUserRect = 0\n"), std::string::npos) << config;
+  EXPECT_NE(config.find("Draw_Position = 1\n"), std::string::npos) << config;
+  EXPECT_NE(config.find("Theme_Name = ember\n"), std::string::npos) << config;
+  EXPECT_TRUE(FileExists(home.Dir() + "/.corvaneClassic/highscores"));
+
+  // The next start reads them back; the window-close event ends it normally again.
+  EXPECT_EXIT(
+      {
+        InitProgram(2, argv);
+        int restored = GameConfig.Current_BG_Music_Volume == 0.25f && GameConfig.FullUserRect == 0 &&
+                       GameConfig.Draw_Position == 1 && strcmp(GameConfig.Theme_Name, "ember") == 0 &&
+                       UserRect.w == UserRectClassic.w &&
+                       strcmp(ThemeList.theme_names[ThemeList.current_theme], "ember") == 0;
+        if (!restored) exit(3);
+        GameConfig.Droid_Talk = 1;
+        SDL_Event quit = {};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        PollInput();
+      },
+      ::testing::ExitedWithCode(0), "Thank you for playing Corvane");
+  EXPECT_NE(ReadTextFile(config_path).find("Droid_Talk = 1\n"), std::string::npos);
+}
+
+}  // namespace
