@@ -4,6 +4,7 @@
 
 #include "core/frame_clock.h"
 #include "core/input.h"
+#include "core/screen_hooks.h"
 #include "core/settings.h"
 #include "data/mission.h"
 #include "data/ruleset.h"
@@ -115,9 +116,6 @@ void DarkenClearedDeck(void) {
   }
 }
 
-// Full frames show the victory; headless runs only end the mission.
-static int frame_mode = FRAME_HEADLESS;
-
 void DetectMissionVictory(void) {
   // A frame that has begun the defeat is not won as well.
   if (GameOver || Me.status == STATUS_TERMINATED) return;
@@ -126,7 +124,7 @@ void DetectMissionVictory(void) {
     if (IsLiveStatus(AllEnemys[i].status)) return;
   // A ship without any droid is won at once.
   Score += MISSION_BONUS;
-  if (frame_mode == FRAME_FULL) PlayVictorySequence();
+  if (VictoryScreens != nullptr) VictoryScreens();
   GameOver = 1;
 }
 
@@ -137,7 +135,6 @@ static void Step(const char *name) {
 }
 
 void RunFrameSteps(int mode) {
-  frame_mode = mode;
   Step("AdvanceFrameCounters");
   AdvanceFrameCounters();
   if (mode == FRAME_FULL) {

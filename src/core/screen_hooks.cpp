@@ -4,4 +4,5 @@ void (*TakeoverScreen)(int droid) = nullptr;
 void (*KonsoleScreen)(void) = nullptr;
 void (*LiftScreen)(void) = nullptr;
 void (*DefeatScreens)(void) = nullptr;
+void (*VictoryScreens)(void) = nullptr;
 void (*BriefingScreen)(const char *mission_text) = nullptr;

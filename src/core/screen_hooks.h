@@ -13,6 +13,8 @@ extern void (*LiftScreen)(void);
 // The defeat screens (white noise, the final picture, the high-score entry),
 // after the explosion; without them the defeat only holds the frame clock.
 extern void (*DefeatScreens)(void);
+// The victory screens (the deck going on, the end title), before the mission ends.
+extern void (*VictoryScreens)(void);
 // The briefing and the clear screen after it, given the mission text; the
 // mission start calls it once the Influencer is on its start point.
 extern void (*BriefingScreen)(const char *mission_text);

@@ -251,9 +251,11 @@ char *GetString(int length, int echo) {
     FlipDisplay(Screen);
     ClockDelay(50);
     PassOfWaitingLoop();
-    if (KeyHeld(SDLK_UP)) {
+    // The arrow keys follow the handheld's stick; on a keyboard "w" and "s"
+    // turn the wheel, as they move everywhere else.
+    if (KeyHeld(SDLK_UP) || KeyHeld(SDLK_w)) {
       i = (i + 1) % TEXT_WHEEL_CHARS;
-    } else if (KeyHeld(SDLK_DOWN)) {
+    } else if (KeyHeld(SDLK_DOWN) || KeyHeld(SDLK_s)) {
       i = (i + TEXT_WHEEL_CHARS - 1) % TEXT_WHEEL_CHARS;
     } else if (KeyHeld('y')) {
       ForgetKey('y');

@@ -185,5 +185,6 @@ void RunDefeatScreens(void) {
 
 void InstallMissionScreens(void) {
   BriefingScreen = ShowMissionBriefing;
+  VictoryScreens = PlayVictorySequence;
   DefeatScreens = RunDefeatScreens;
 }

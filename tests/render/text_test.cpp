@@ -20,7 +20,7 @@ enum { GLYPH_W = 10, GLYPH_H = 20 };
 
 // Keys as the tests press them: the arrows arrive as the stick's direction
 // buttons (the arrow keys mirror them), the rest as keyboard events.
-enum Press { NONE, UP, DOWN, KEY_Y, KEY_N, SHIFT, SPACE, WHEEL_DOWN };
+enum Press { NONE, UP, DOWN, KEY_Y, KEY_N, SHIFT, SPACE, WHEEL_DOWN, KEY_W, KEY_S };
 
 void Push(Press press, int down) {
   SDL_Event e = {};
@@ -35,7 +35,12 @@ void Push(Press press, int down) {
     return;
   }
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.keysym.sym = press == KEY_Y ? SDLK_y : press == KEY_N ? SDLK_n : press == SHIFT ? SDLK_RSHIFT : SDLK_SPACE;
+  e.key.keysym.sym = press == KEY_Y   ? SDLK_y
+                     : press == KEY_N ? SDLK_n
+                     : press == KEY_W ? SDLK_w
+                     : press == KEY_S ? SDLK_s
+                     : press == SHIFT ? SDLK_RSHIFT
+                                      : SDLK_SPACE;
   SDL_PushEvent(&e);
 }
 
@@ -259,6 +264,8 @@ TEST_F(TextTest, GetStringTurnsTheWheelTakesErasesAndEnds) {
       {{UP, KEY_Y, UP, KEY_Y, SHIFT, KEY_N}, 2, "B"},  // erased at the last place
       {{UP, KEY_Y, KEY_N}, 0, ""},                     // no room at all
       {{DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, KEY_Y, KEY_N}, 3, "z"},
+      // a keyboard turns the wheel with "w" and "s"
+      {{KEY_W, KEY_Y, KEY_W, KEY_W, KEY_S, KEY_N}, 10, "BB"},
   };
   SetTextPassHook(PressByPass);
   for (const GetStringCase &c : cases) {

@@ -165,6 +165,7 @@ struct MissionCycleTest : ::testing::Test {
     UseVirtualClock(0, 0, 0);
     BriefingScreen = nullptr;
     DefeatScreens = nullptr;
+    VictoryScreens = nullptr;
     unsetenv(SHARED_CONFIG);
   }
 
