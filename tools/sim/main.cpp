@@ -201,11 +201,18 @@ static long ResidentKb(void) {
 // Bytes the heap has handed out and not yet taken back, in kB: unlike the
 // resident figure it does not count freed memory that stays with the process
 // (under AddressSanitizer: its quarantine of freed blocks).
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)  // gcc
+#define SIM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)  // clang
+#define SIM_ASAN 1
+#endif
+#endif
+#if defined(SIM_ASAN)
 extern "C" size_t __sanitizer_get_current_allocated_bytes(void);  // from the sanitizer's run-time library
 #endif
 static long HeapInUseKb(void) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SIM_ASAN)
   return (long)(__sanitizer_get_current_allocated_bytes() / 1024);
 #else
   return (long)(mallinfo2().uordblks / 1024);
