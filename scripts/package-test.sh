@@ -48,12 +48,18 @@ inside dpkg -L corvane >"$WORK/files.txt"
 echo "== the installed game, started from /"
 inside apt-get install -y -qq --no-install-recommends xvfb xauth imagemagick >"$WORK/tools.log" 2>&1 ||
   { cat "$WORK/tools.log"; exit 1; }
-# The chroot shares the host's abstract X sockets: a display number of its own.
+# The chroot shares the host's abstract X sockets: a display number that no
+# server uses, on the host or in the chroot, for each start.
 display=$((200 + $$ % 500))
-while grep -q "@/tmp/.X11-unix/X$display\$" /proc/net/unix; do display=$((display + 1)); done
+free_display() {
+  while grep -q "@/tmp/.X11-unix/X$display\$" /proc/net/unix || [ -e "$TREE/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+  done
+}
 # A busy machine's Xvfb now and then refuses a client's first connection
 # (XOpenDisplay fails in any program): the game gets up to three starts.
 for attempt in 1 2 3; do
+  free_display
   inside sh -c 'cd / && xvfb-run -n '$display' -e /root/xvfb.log -s "-screen 0 640x480x24 -nolisten tcp" sh -c "
     corvane -d1 2>/root/game.log & game=\$!
     sleep 1
@@ -63,7 +69,9 @@ for attempt in 1 2 3; do
     kill -0 \$game && echo still running after 8 s
     kill -TERM \$game; wait \$game; echo exit status \$?"' >"$WORK/run.txt" 2>&1 || true
   grep -q "Couldn't open X11 display" "$TREE/root/game.log" || break
-  echo "(the X server refused the game's connection, start $attempt)"
+  echo "(the X server refused the game's connection, start $attempt on display :$display)"
+  sed 's/^/  xvfb: /' "$TREE/root/xvfb.log"
+  display=$((display + 1))
 done
 grep -E 'still running|exit status' "$WORK/run.txt"
 cp "$TREE/root/screenshot-start.png" "$TREE/root/screenshot.png" "$TREE/root/game.log" "$WORK/"
