@@ -91,7 +91,7 @@ void AxisToButtons(void) {
   if (x < -11585 && y > 11585) bits |= 1 << JOY_DIR_DOWN_LEFT;
   if (x < -11585 && y < -11585) bits |= 1 << JOY_DIR_UP_LEFT;
   if (bits == direction_bits) return;
-  static const int order[8] = {JOY_DIR_LEFT,       JOY_DIR_RIGHT,     JOY_DIR_UP,     JOY_DIR_DOWN,
+  static const int order[8] = {JOY_DIR_LEFT,     JOY_DIR_RIGHT,      JOY_DIR_UP,        JOY_DIR_DOWN,
                                JOY_DIR_UP_RIGHT, JOY_DIR_DOWN_RIGHT, JOY_DIR_DOWN_LEFT, JOY_DIR_UP_LEFT};
   for (int button : order) {
     int now = (bits >> button) & 1;

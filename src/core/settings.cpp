@@ -22,8 +22,8 @@ struct SettingKey {
   const char *key;
   int kind;
   void *field;
-  float default_value;        // for SETTING_INT and SETTING_FLOAT
-  const char *default_text;   // for SETTING_TEXT
+  float default_value;       // for SETTING_INT and SETTING_FLOAT
+  const char *default_text;  // for SETTING_TEXT
 };
 
 static const SettingKey SETTING_KEYS[] = {

@@ -42,11 +42,11 @@ const char *const UsageText =
 
 void ReadCommandLine(int argc, char **argv) {
   static const struct option long_options[] = {
-      {"version", no_argument, nullptr, 'v'},       {"help", no_argument, nullptr, 'h'},
-      {"nosound", no_argument, nullptr, 'q'},       {"sound", no_argument, nullptr, 's'},
-      {"debug", optional_argument, nullptr, 'd'},   {"window", no_argument, nullptr, 'w'},
-      {"fullscreen", no_argument, nullptr, 'f'},    {"sensitivity", required_argument, nullptr, 'j'},
-      {"scale", required_argument, nullptr, 'r'},   {nullptr, 0, nullptr, 0}};
+      {"version", no_argument, nullptr, 'v'},     {"help", no_argument, nullptr, 'h'},
+      {"nosound", no_argument, nullptr, 'q'},     {"sound", no_argument, nullptr, 's'},
+      {"debug", optional_argument, nullptr, 'd'}, {"window", no_argument, nullptr, 'w'},
+      {"fullscreen", no_argument, nullptr, 'f'},  {"sensitivity", required_argument, nullptr, 'j'},
+      {"scale", required_argument, nullptr, 'r'}, {nullptr, 0, nullptr, 0}};
 
   optind = 0;  // start afresh, so the parser may run more than once
   for (;;) {

@@ -1,6 +1,5 @@
 #include "core/types.h"
 
 const char *const StatusNames[STATUS_COUNT] = {
-    "Mobile",   "Transfer",   "Weapon", "Captured", "Complete",  "Rejected",
-    "Logged In", "Debriefing", "Terminated", "Pause", "Cheese", "Elevator",
-    "Briefing", "Menu",       "Victory", "Activate", "-- OUT --"};
+    "Mobile", "Transfer", "Weapon",   "Captured", "Complete", "Rejected", "Logged In", "Debriefing", "Terminated",
+    "Pause",  "Cheese",   "Elevator", "Briefing", "Menu",     "Victory",  "Activate",  "-- OUT --"};

@@ -12,8 +12,7 @@
 #include "core/settings.h"
 #include "core/shutdown.h"
 
-static const char *const DASHES =
-    "----------------------------------------------------------------------";
+static const char *const DASHES = "----------------------------------------------------------------------";
 
 static const char *const CLOSING_ADVICE =
     "Please check that your external text files are properly set up.\n"
@@ -26,13 +25,12 @@ static const char *const CLOSING_ADVICE =
 
 static const char *const LOCATE_FUNCTION =
     "In function 'char* LocateStringInData ( char* SearchBeginPointer, char* SearchTextPointer ):";
-static const char *const READ_FILE_FUNCTION =
-    "In function 'char* ReadAndMallocAndTerminateFile ( char* filename ):";
+static const char *const READ_FILE_FUNCTION = "In function 'char* ReadAndMallocAndTerminateFile ( char* filename ):";
 static const char *const STRING_FUNCTION = "In function 'char* ReadAndMalocStringFromData ( ... ):";
 
 void PrintProblemReport(const char *function_line, const char *body) {
-  DebugLog(0, "\n\n%s\nCorvane has encountered a problem:\n%s\n\n%s\n\n%s%s\n\n", DASHES, function_line,
-           body, CLOSING_ADVICE, DASHES);
+  DebugLog(0, "\n\n%s\nCorvane has encountered a problem:\n%s\n\n%s\n\n%s%s\n\n", DASHES, function_line, body,
+           CLOSING_ADVICE, DASHES);
 }
 
 void FatalDataProblem(const char *function_line, const char *format, ...) {
@@ -195,8 +193,7 @@ char *LocateStringInData(const char *p, const char *marker) {
   return (char *)hit;
 }
 
-void ReadValueFromString(const char *p, const char *label, const char *format, void *destination,
-                         size_t capacity) {
+void ReadValueFromString(const char *p, const char *label, const char *format, void *destination, size_t capacity) {
   const char *q = LocateStringInData(p, label) + strlen(label);
   // A word may never run past its destination: it is cut to the capacity.
   int result = ScanBounded(q, format, destination, capacity);

@@ -41,8 +41,7 @@ char *LocateStringInData(const char *p, const char *marker);
 // Scans the text right after the first label from p with a scanf format
 // ("%d", "%f", "%hd" or "%s") into destination. For "%s", capacity is the
 // size of the destination buffer and a longer word is cut to fit.
-void ReadValueFromString(const char *p, const char *label, const char *format, void *destination,
-                         size_t capacity = 0);
+void ReadValueFromString(const char *p, const char *label, const char *format, void *destination, size_t capacity = 0);
 
 // A new buffer with the text between start marker and end marker; fatal when either is missing.
 char *ReadAndMalocStringFromData(const char *p, const char *start_marker, const char *end_marker);

@@ -142,7 +142,7 @@ char *LoadMission(const char *name) {
   }
 
   ReadMissionName(text, "Song name to play in the end title if the mission is completed: ", EndTitleSong,
-           sizeof EndTitleSong);
+                  sizeof EndTitleSong);
   free(EndTitleText);
   EndTitleText = nullptr;
   EndTitleText = ReadAndMalocStringFromData(text, "** Beginning of End Title Text Section **",

@@ -73,8 +73,7 @@ void Get_General_Game_Constants(const char *text) {
   ReadValueFromString(text, "Radius of explosions (as far as damage is concerned) in multiples of tiles=", "%f",
                       &BlastDamageRadius);
   ReadValueFromString(text, "Droid radius:", "%f", &DroidBodyRadius);
-  ReadValueFromString(text, "Amount of damage done by contact to a blast per second of time=", "%f",
-                      &BlastDamageRate);
+  ReadValueFromString(text, "Amount of damage done by contact to a blast per second of time=", "%f", &BlastDamageRate);
   ReadValueFromString(text, "Time for the doors to move by one subphase of their movement=", "%f", &DoorStepTime);
   // The alert level is the death count divided by this step.
   if (AlertStep <= 0)

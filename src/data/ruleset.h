@@ -6,9 +6,9 @@
 struct SDL_Surface;
 
 enum {
-  RULESET_NAME_SIZE = 20,      // a droid type name: up to 19 characters and the terminator
-  RULESET_MAX_PHASES = 12,     // picture slots of a bullet or blast type
-  RULESET_MIN_DROID_TYPES = 24, // the picture loader needs a portrait for each of the first 24
+  RULESET_NAME_SIZE = 20,        // a droid type name: up to 19 characters and the terminator
+  RULESET_MAX_PHASES = 12,       // picture slots of a bullet or blast type
+  RULESET_MIN_DROID_TYPES = 24,  // the picture loader needs a portrait for each of the first 24
   RULESET_BLAST_TYPES = 2
 };
 

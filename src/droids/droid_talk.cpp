@@ -18,15 +18,12 @@ const char *const InfluBurntTexts[BURNT_REMARK_COUNT] = {
     "I hope that didn't melt any circuits!",
     "So that gives some more black scars on me ol' dented chassis!"};
 
-const char *const CollisionTexts[COLLISION_REMARK_COUNT] = {
-    "Hey, I'm from MS! Walk outa my way!",
-    "Hey, I know the big MS boss! You better go."};
+const char *const CollisionTexts[COLLISION_REMARK_COUNT] = {"Hey, I'm from MS! Walk outa my way!",
+                                                            "Hey, I know the big MS boss! You better go."};
 
 const char *const EnemyHitTexts[HIT_REMARK_COUNT] = {
-    "Unhandled exception fault.  Press ok to reboot.",
-    "System fault. Please buy a newer version.",
-    "System error. Might be a virus.",
-    "System error. Pleae buy an upgrade from MS.",
+    "Unhandled exception fault.  Press ok to reboot.", "System fault. Please buy a newer version.",
+    "System error. Might be a virus.", "System error. Pleae buy an upgrade from MS.",
     "System error. Press any key to reboot."};
 
 void AddInfluBurntText(void) {

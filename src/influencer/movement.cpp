@@ -17,7 +17,6 @@
 #include "world/map_queries.h"
 #include "world/ship.h"
 
-
 // No slow frame may carry the Influencer farther than this per axis: not through a wall.
 static const float MOVE_CAP = 0.35f;
 static const double FRICTION = 7.0;  // tiles per second per second

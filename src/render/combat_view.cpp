@@ -218,8 +218,8 @@ void PutBullet(int index) {
   if (phases <= 0) return;
   if (!b.pictures_made) {
     for (int k = 0; k < phases; k++) {
-      b.pictures[k] = spec.pictures[k] != nullptr ? rotozoomSurface(spec.pictures[k], b.angle, 1.0, SMOOTHING_OFF)
-                                                  : nullptr;
+      b.pictures[k] =
+          spec.pictures[k] != nullptr ? rotozoomSurface(spec.pictures[k], b.angle, 1.0, SMOOTHING_OFF) : nullptr;
       // Drawn unchanged in every frame of its flight: run-length encoded once.
       // The rotation's colour key would stand in the way; the alpha marks the corners.
       if (b.pictures[k] != nullptr && b.pictures[k]->format->Amask != 0) {

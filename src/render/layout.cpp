@@ -15,8 +15,7 @@ SDL_Rect OptionsMenuRect = {232, 0, 0, 0};
 SDL_Rect ConsoleHeaderRect = {75, 104, 560, 71};
 SDL_Rect ConsoleMenuRect = {60, 180, 100, 256};
 SDL_Rect ConsoleTextRect = {180, 180, 455, 295};
-SDL_Rect ConsoleMenuItemRects[4] = {
-    {60, 180, 100, 62}, {60, 245, 100, 62}, {60, 309, 100, 62}, {60, 373, 100, 62}};
+SDL_Rect ConsoleMenuItemRects[4] = {{60, 180, 100, 62}, {60, 245, 100, 62}, {60, 309, 100, 62}, {60, 373, 100, 62}};
 SDL_Rect LeftInfoPos = {26, 44, 0, 0};
 SDL_Rect RightInfoPos = {484, 44, 0, 0};
 SDL_Rect FirstDigitRect = {0, 0, 0, 0};
@@ -32,10 +31,10 @@ void ScaleRect(SDL_Rect *rect, float factor) {
 
 // The starting values, taken at program start.
 static const SDL_Rect screen = ScreenRect, block = BlockRect, classic = UserRectClassic, full = UserRectFull,
-                        user = UserRect, banner = BannerRect, portrait = PortraitRect, console_droid = ConsoleDroidRect,
-                        menu = MenuRect, options = OptionsMenuRect, header = ConsoleHeaderRect,
-                        console_menu = ConsoleMenuRect, console_text = ConsoleTextRect, left = LeftInfoPos,
-                        right = RightInfoPos;
+                      user = UserRect, banner = BannerRect, portrait = PortraitRect, console_droid = ConsoleDroidRect,
+                      menu = MenuRect, options = OptionsMenuRect, header = ConsoleHeaderRect,
+                      console_menu = ConsoleMenuRect, console_text = ConsoleTextRect, left = LeftInfoPos,
+                      right = RightInfoPos;
 static const SDL_Rect items[4] = {ConsoleMenuItemRects[0], ConsoleMenuItemRects[1], ConsoleMenuItemRects[2],
                                   ConsoleMenuItemRects[3]};
 

@@ -20,11 +20,24 @@ void ResetPictureScaling(void) {
 }
 
 void ScaleLayoutRects(float factor) {
-  SDL_Rect *const rects[] = {&BlockRect,          &UserRect,          &UserRectClassic,   &UserRectFull,
-                             &BannerRect,         &PortraitRect,      &ConsoleDroidRect,  &MenuRect,
-                             &OptionsMenuRect,    &ConsoleHeaderRect, &ConsoleMenuRect,   &ConsoleTextRect,
-                             &ConsoleMenuItemRects[0], &ConsoleMenuItemRects[1], &ConsoleMenuItemRects[2],
-                             &ConsoleMenuItemRects[3], &LeftInfoPos,   &RightInfoPos};
+  SDL_Rect *const rects[] = {&BlockRect,
+                             &UserRect,
+                             &UserRectClassic,
+                             &UserRectFull,
+                             &BannerRect,
+                             &PortraitRect,
+                             &ConsoleDroidRect,
+                             &MenuRect,
+                             &OptionsMenuRect,
+                             &ConsoleHeaderRect,
+                             &ConsoleMenuRect,
+                             &ConsoleTextRect,
+                             &ConsoleMenuItemRects[0],
+                             &ConsoleMenuItemRects[1],
+                             &ConsoleMenuItemRects[2],
+                             &ConsoleMenuItemRects[3],
+                             &LeftInfoPos,
+                             &RightInfoPos};
   for (SDL_Rect *rect : rects) ScaleRect(rect, factor);
   ScaleTakeoverLayout(factor);
 }

@@ -41,13 +41,11 @@ enum { CURSOR_SIZE = 32, CURSOR_FIRST_ROW = 4, SHEET_GAP = 2 };
 #define BLANK_ROW ""
 
 const char *const ArrowCursorImage[] = {
-    CURSOR_HEADER,
-    "X", "XX", "X.X", "X..X", "X...X", "X....X", "X.....X", "X......X", "X.......X", "X........X",
-    "X.....XXXXX", "X..X..X", "X.X X..X", "XX  X..X", "X    X..X", "     X..X", "      X..X", "      X..X",
-    "       XX",
-    BLANK_ROW, BLANK_ROW, BLANK_ROW, BLANK_ROW, BLANK_ROW, BLANK_ROW, BLANK_ROW, BLANK_ROW, BLANK_ROW, BLANK_ROW,
-    BLANK_ROW, BLANK_ROW, BLANK_ROW,
-    "0,0", nullptr};
+    CURSOR_HEADER, "X",         "XX",        "X.X",        "X..X",        "X...X",     "X....X",
+    "X.....X",     "X......X",  "X.......X", "X........X", "X.....XXXXX", "X..X..X",   "X.X X..X",
+    "XX  X..X",    "X    X..X", "     X..X", "      X..X", "      X..X",  "       XX", BLANK_ROW,
+    BLANK_ROW,     BLANK_ROW,   BLANK_ROW,   BLANK_ROW,    BLANK_ROW,     BLANK_ROW,   BLANK_ROW,
+    BLANK_ROW,     BLANK_ROW,   BLANK_ROW,   BLANK_ROW,    BLANK_ROW,     "0,0",       nullptr};
 
 #define BAR_END "               XXXX"
 #define BAR_MID "               X..X"
@@ -55,17 +53,16 @@ const char *const ArrowCursorImage[] = {
 #define ARM_MID "   X.........X      X........X"
 
 const char *const CrosshairCursorImage[] = {
-    CURSOR_HEADER,
-    BLANK_ROW, BLANK_ROW,                                                     // 0, 1
-    BAR_END, BAR_MID, BAR_MID, BAR_MID, BAR_MID, BAR_MID, BAR_MID, BAR_MID,   // 2 to 9
-    BAR_MID, BAR_END,                                                         // 10, 11
-    BLANK_ROW,                                                                // 12
-    ARM_END, ARM_MID, ARM_MID, ARM_END,                                       // 13 to 16
-    BLANK_ROW,                                                                // 17
-    BAR_END, BAR_MID, BAR_MID, BAR_MID, BAR_MID, BAR_MID, BAR_MID, BAR_MID,   // 18 to 25
-    BAR_MID, BAR_MID, BAR_MID, BAR_END,                                       // 26 to 29
-    BLANK_ROW, BLANK_ROW,                                                     // 30, 31
-    "0,0", nullptr};
+    CURSOR_HEADER, BLANK_ROW, BLANK_ROW,                                               // 0, 1
+    BAR_END,       BAR_MID,   BAR_MID,   BAR_MID, BAR_MID, BAR_MID, BAR_MID, BAR_MID,  // 2 to 9
+    BAR_MID,       BAR_END,                                                            // 10, 11
+    BLANK_ROW,                                                                         // 12
+    ARM_END,       ARM_MID,   ARM_MID,   ARM_END,                                      // 13 to 16
+    BLANK_ROW,                                                                         // 17
+    BAR_END,       BAR_MID,   BAR_MID,   BAR_MID, BAR_MID, BAR_MID, BAR_MID, BAR_MID,  // 18 to 25
+    BAR_MID,       BAR_MID,   BAR_MID,   BAR_END,                                      // 26 to 29
+    BLANK_ROW,     BLANK_ROW,                                                          // 30, 31
+    "0,0",         nullptr};
 
 // An empty surface of w x h in the screen's format: with alpha as the display
 // format with alpha is (32 bits, in the screen's colour order when that is a
@@ -203,8 +200,8 @@ SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *blo
   long y = (long)row * (h + SHEET_GAP);
   // A sheet smaller than its grid has no such block: refused, never read past its edge.
   if (row < 0 || column < 0 || w <= 0 || h <= 0 || x + w > cut_sheet->w || y + h > cut_sheet->h) {
-    DebugLog(0, "ERROR: block of row %d, column %d (%d x %d) lies outside the picture sheet of %d x %d\n", row,
-             column, w, h, cut_sheet->w, cut_sheet->h);
+    DebugLog(0, "ERROR: block of row %d, column %d (%d x %d) lies outside the picture sheet of %d x %d\n", row, column,
+             w, h, cut_sheet->w, cut_sheet->h);
     return nullptr;
   }
 

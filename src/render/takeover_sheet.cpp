@@ -10,12 +10,18 @@
 
 // Piece sizes in the sheet; the rectangles follow from them with a 2-pixel gap.
 enum {
-  COLOUR_W = 32, COLOUR_H = 14,
-  CAPSULE_W = 14, CAPSULE_H = 14,
-  ELEMENT_W = 64, ELEMENT_H = 16,
-  FRAME_W = 46, FRAME_H = 16,
-  COLUMN_W = 60, COLUMN_H = 16,
-  LEADER_W = 2 * 32 - 4, LEADER_H = 38,
+  COLOUR_W = 32,
+  COLOUR_H = 14,
+  CAPSULE_W = 14,
+  CAPSULE_H = 14,
+  ELEMENT_W = 64,
+  ELEMENT_H = 16,
+  FRAME_W = 46,
+  FRAME_H = 16,
+  COLUMN_W = 60,
+  COLUMN_H = 16,
+  LEADER_W = 2 * 32 - 4,
+  LEADER_H = 38,
   GAP = 2
 };
 
@@ -62,8 +68,7 @@ static void CutPieces(void) {
   }
   for (int a = 0; a < TO_ELEMENT_ROWS; a++) {
     for (int e = 0; e < TO_ELEMENT_CODES; e++) {
-      ElementTiles[a][e] =
-          Piece((ELEMENT_W + GAP) * e, COLOUR_H + GAP + (ELEMENT_H + GAP) * a, ELEMENT_W, ELEMENT_H);
+      ElementTiles[a][e] = Piece((ELEMENT_W + GAP) * e, COLOUR_H + GAP + (ELEMENT_H + GAP) * a, ELEMENT_W, ELEMENT_H);
     }
   }
   int frame_y = COLOUR_H + GAP + (ELEMENT_H + GAP) * TO_ELEMENT_ROWS;

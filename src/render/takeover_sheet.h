@@ -7,9 +7,9 @@
 #include <SDL.h>
 
 enum {
-  TO_COLORS = 2,          // the two sides of the board
-  TO_ELEMENT_CODES = 11,  // WIRE .. BLANK
-  TO_PHASES = 5,          // activation 0 (dead) and the live phases 1 to 4
+  TO_COLORS = 2,                    // the two sides of the board
+  TO_ELEMENT_CODES = 11,            // WIRE .. BLANK
+  TO_PHASES = 5,                    // activation 0 (dead) and the live phases 1 to 4
   TO_ELEMENT_ROWS = 2 * TO_PHASES,  // left-side pictures, then the mirrored right-side ones
   TO_FRAME_PIECES = 6,
   TO_ROWS = 12  // rows of the circuit; the frames hold one piece per row
@@ -18,8 +18,8 @@ enum {
 extern SDL_Surface *TakeoverElementsPicture;
 
 // Source rectangles in the sheet.
-extern SDL_Rect ColourTiles[3];   // colour 0, colour 1, tie
-extern SDL_Rect CapsuleTiles[3];  // by colour; the third piece is spare
+extern SDL_Rect ColourTiles[3];                                   // colour 0, colour 1, tie
+extern SDL_Rect CapsuleTiles[3];                                  // by colour; the third piece is spare
 extern SDL_Rect ElementTiles[TO_ELEMENT_ROWS][TO_ELEMENT_CODES];  // [activation (+5 mirrored)][element code]
 extern SDL_Rect FrameTiles[TO_FRAME_PIECES];  // left capsule frame top, middle, bottom; the right one's
 extern SDL_Rect ColumnTile;
@@ -27,8 +27,9 @@ extern SDL_Rect LeaderTile;
 
 // Board positions, relative to the top-left corner of UserRectClassic. Where a
 // position repeats, w and h hold its steps so that they scale along with it.
-extern SDL_Rect TakeoverDroidPos[TO_COLORS];    // the droid pictures
-extern SDL_Rect TakeoverCircuitPos[TO_COLORS];  // colour 0: column 0; colour 1: its column 2 (mirrored); w column, h row step
+extern SDL_Rect TakeoverDroidPos[TO_COLORS];  // the droid pictures
+extern SDL_Rect
+    TakeoverCircuitPos[TO_COLORS];  // colour 0: column 0; colour 1: its column 2 (mirrored); w column, h row step
 extern SDL_Rect TakeoverCapsulePos[TO_COLORS];  // waiting capsule at row 0; h the row step
 extern SDL_Rect TakeoverStockPos[TO_COLORS];    // first capsule of the stock; h the step
 extern SDL_Rect TakeoverFramePos[TO_COLORS];    // the capsule column frames; h the piece step

@@ -167,7 +167,7 @@ static char *theme_text = nullptr;
 
 void LoadThemeConfigurationFile(void) {
   char *text = ReadHeldDataFile(find_file("config.theme", "graphics/", THEME_DIR, CRITICAL),
-                              "**** End of theme data section ****", &theme_text);
+                                "**** End of theme data section ****", &theme_text);
   LocateStringInData(text, "*** End of themes bullet data section ***");
   LocateStringInData(text, "*** End of themes blast data section ***");
   LocateStringInData(text, "*** End of themes digit data section ***");

@@ -40,7 +40,7 @@ static bool MapSideFits(int count, int size, int length) {
   int centre = count / 2;
   int before = length / 2;
   int after = length - before;
-  double first = -(centre + DECK_MAP_MARGIN + 0.5) * size;                // left edge of the first tile
+  double first = -(centre + DECK_MAP_MARGIN + 0.5) * size;                   // left edge of the first tile
   double last = (count + DECK_MAP_MARGIN - 1 - centre - 0.5) * size + size;  // right edge of the last
   return std::ceil(-first) <= before && std::ceil(last) <= after;
 }

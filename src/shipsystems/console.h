@@ -8,13 +8,7 @@
 #include "world/ship.h"
 
 // The menu entries, top to bottom.
-enum {
-  CONSOLE_LOGOUT = 0,
-  CONSOLE_DROID_INFO = 1,
-  CONSOLE_DECK_MAP = 2,
-  CONSOLE_SHIP_MAP = 3,
-  CONSOLE_ENTRIES = 4
-};
+enum { CONSOLE_LOGOUT = 0, CONSOLE_DROID_INFO = 1, CONSOLE_DECK_MAP = 2, CONSOLE_SHIP_MAP = 3, CONSOLE_ENTRIES = 4 };
 // DrawConsoleMenu flag: only the button strip is redrawn.
 enum { CONSOLE_STRIP_ONLY = 1 };
 

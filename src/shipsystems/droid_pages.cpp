@@ -21,16 +21,16 @@
 const char *const ClassTitleNames[CLASS_TITLE_COUNT] = {
     "Influence device", "Disposal robot", "Servant robot", "Messenger robot", "Maintenance robot",
     "Crew droid",       "Sentinel droid", "Battle droid",  "Security droid",  "Command Cyborg"};
-const char *const ClassNames[CLASS_NAME_COUNT] = {"influence", "disposal", "servant", "messenger",
-                                                  "maintenance", "crew", "sentinel", "battle",
-                                                  "security", "command", "error"};
-const char *const DriveNames[DRIVE_NAME_COUNT] = {"none", "tracks", "anti-grav", "tripedal",
+const char *const ClassNames[CLASS_NAME_COUNT] = {"influence",   "disposal", "servant",  "messenger",
+                                                  "maintenance", "crew",     "sentinel", "battle",
+                                                  "security",    "command",  "error"};
+const char *const DriveNames[DRIVE_NAME_COUNT] = {"none",   "tracks",  "anti-grav", "tripedal",
                                                   "wheels", "bipedal", "error"};
 const char *const BrainNames[BRAIN_NAME_COUNT] = {"none", "neutronic", "primode", "error"};
-const char *const WeaponNames[WEAPON_NAME_COUNT] = {"none", "lasers", "lasers", "disruptor",
+const char *const WeaponNames[WEAPON_NAME_COUNT] = {"none",         "lasers",      "lasers", "disruptor",
                                                     "exterminator", "laser rifle", "error"};
-const char *const SensorNames[SENSOR_NAME_COUNT] = {" - ", "spectral", "infra-red", "subsonic",
-                                                    "ultra-sonic", "radar", "error"};
+const char *const SensorNames[SENSOR_NAME_COUNT] = {" - ",         "spectral", "infra-red", "subsonic",
+                                                    "ultra-sonic", "radar",    "error"};
 const char *const AlertNames[ALERT_NAME_COUNT] = {"green", "yellow", "amber", "red"};
 
 const char *TableWord(const char *const *table, int count, int index) {
@@ -59,13 +59,12 @@ int ComposeDroidInfoPage(int type, int page, char *title, size_t title_size, cha
   switch (page) {
     case DROID_PAGE_DATA:
       snprintf(body, body_size, "Entry : %02d\nClass : %s\nHeight : %5.2f m\nWeight: %d kg\nDrive : %s \nBrain : %s",
-               type + 1, TableWord(ClassNames, CLASS_NAME_COUNT, spec.droid_class), (double)spec.height,
-               spec.weight, TableWord(DriveNames, DRIVE_NAME_COUNT, spec.drive),
+               type + 1, TableWord(ClassNames, CLASS_NAME_COUNT, spec.droid_class), (double)spec.height, spec.weight,
+               TableWord(DriveNames, DRIVE_NAME_COUNT, spec.drive),
                TableWord(BrainNames, BRAIN_NAME_COUNT, spec.brain));
       return 1;
     case DROID_PAGE_ARMAMENT:
-      snprintf(body, body_size,
-               "Armament : %s\nSensors  1: %s\n                    2: %s\n                    3: %s",
+      snprintf(body, body_size, "Armament : %s\nSensors  1: %s\n                    2: %s\n                    3: %s",
                TableWord(WeaponNames, WEAPON_NAME_COUNT, spec.weapon_type),
                TableWord(SensorNames, SENSOR_NAME_COUNT, spec.sensor1),
                TableWord(SensorNames, SENSOR_NAME_COUNT, spec.sensor2),

@@ -13,10 +13,10 @@ enum {
   DROID_PAGE_DATA = 0,      // entry, class, height, weight, drive, brain
   DROID_PAGE_ARMAMENT = 1,  // armament and sensors
   DROID_PAGE_NOTES = 2,
-  DROID_PAGE_LAST = 2,             // the browser's last page
-  DROID_PAGE_CONTROLLED = -1,      // the unit now controlled
-  DROID_PAGE_TAKEOVER = -2,        // the unit about to be taken over
-  DROID_PAGE_MISSION_START = -3    // the Influencer's own unit at mission start
+  DROID_PAGE_LAST = 2,           // the browser's last page
+  DROID_PAGE_CONTROLLED = -1,    // the unit now controlled
+  DROID_PAGE_TAKEOVER = -2,      // the unit about to be taken over
+  DROID_PAGE_MISSION_START = -3  // the Influencer's own unit at mission start
 };
 
 // Flags of DrawDroidInfoPage: only the header and text areas are redrawn and updated.

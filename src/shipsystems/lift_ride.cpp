@@ -57,7 +57,6 @@ void DrawShipSideView(int deck, int row) {
   SDL_Flip(Screen);
 }
 
-
 void EnterLift(void) {
   DebugLog(2, "\nvoid EnterLift(void): Function call confirmed.");
   HoldFrameDuration();

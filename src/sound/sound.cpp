@@ -50,8 +50,8 @@ const char *const SoundFileNames[SOUND_SAMPLE_COUNT] = {
 
 // By deck colour.
 const char *const SongFileNames[SOUND_SONG_COUNT] = {
-    "HarborMenu1.mod",       "quillfern.mod",    "The_Long_Haul.mod",           "mossgate-iron_vale.mod",
-    "mossgate-talvine.mod",  "brenholt-vexa.mod", "mossgate-ombrel2_loader.mod",
+    "HarborMenu1.mod",      "quillfern.mod",     "The_Long_Haul.mod",           "mossgate-iron_vale.mod",
+    "mossgate-talvine.mod", "brenholt-vexa.mod", "mossgate-ombrel2_loader.mod",
 };
 
 Mix_Chunk *SampleHandles[SOUND_SAMPLE_COUNT];

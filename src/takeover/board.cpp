@@ -49,7 +49,7 @@ void ClearCircuit(void) {
 
 // Fills column L (1 or 2) of colour s's circuit, reading the column P = L - 1 to its left.
 static void InventColumn(int s, int L) {
-  int (*left)[BOARD_ROWS] = &Circuit[s][L - 1];
+  int(*left)[BOARD_ROWS] = &Circuit[s][L - 1];
   int *cell = Circuit[s][L];
   int r = 0;
   while (r < BOARD_ROWS) {

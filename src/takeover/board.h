@@ -45,10 +45,10 @@ extern int RowOwner[BOARD_ROWS];
 extern int LeadingColor;  // 0, 1, or TIE_COLOR
 extern int OwnColor;
 extern int RivalColor;
-extern int CapsulesLeft[2];  // by player: 0 the Influencer, 1 the opponent
+extern int CapsulesLeft[2];           // by player: 0 the Influencer, 1 the opponent
 extern int CapsuleRow[BOARD_COLORS];  // 1 to 12 the waiting capsule's row + 1, 0 just after a capsule was set
-extern int RivalDirection;  // +1 or -1; carries over between bouts
-extern int RowFlicker;      // toggled at every row-owner update; decides rows both colours claim
+extern int RivalDirection;            // +1 or -1; carries over between bouts
+extern int RowFlicker;                // toggled at every row-owner update; decides rows both colours claim
 
 // Whether a live element of this code hands its current to the next column.
 int PassesRight(int element);

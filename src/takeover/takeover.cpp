@@ -77,7 +77,6 @@ int SettleTakeover(int droid, const char **message) {
   return 0;
 }
 
-
 static void ShowLeftText(const char *text) { ShowBanner(text, nullptr, 0); }
 
 // A piece of the sheet at (x, y) of the board, relative to UserRectClassic.
@@ -116,7 +115,8 @@ void DrawTakeoverBoard(void) {
 
   const int ox = UserRectClassic.x, oy = UserRectClassic.y;
   if (InRange(OwnColor, TO_COLORS)) PutInfluence(ox + TakeoverDroidPos[OwnColor].x, oy + TakeoverDroidPos[OwnColor].y);
-  if (InRange(TakeoverTarget, ENEMY_SLOTS) && AllEnemys[TakeoverTarget].status != STATUS_OUT && InRange(RivalColor, TO_COLORS)) {
+  if (InRange(TakeoverTarget, ENEMY_SLOTS) && AllEnemys[TakeoverTarget].status != STATUS_OUT &&
+      InRange(RivalColor, TO_COLORS)) {
     PutEnemy(TakeoverTarget, ox + TakeoverDroidPos[RivalColor].x, oy + TakeoverDroidPos[RivalColor].y);
   }
 

@@ -22,8 +22,8 @@ static void MakeEmptyEntry(HighscoreEntry *entry) {
 // The file is little-endian whatever the host, so the bytes are put together by hand.
 static void DecodeEntry(const unsigned char *bytes, HighscoreEntry *entry) {
   memcpy(entry->name, bytes, HIGHSCORE_NAME_SIZE);
-  uint32_t score = (uint32_t)bytes[16] | (uint32_t)bytes[17] << 8 | (uint32_t)bytes[18] << 16 |
-                   (uint32_t)bytes[19] << 24;
+  uint32_t score =
+      (uint32_t)bytes[16] | (uint32_t)bytes[17] << 8 | (uint32_t)bytes[18] << 16 | (uint32_t)bytes[19] << 24;
   memcpy(&entry->score, &score, sizeof score);
   memcpy(entry->date, bytes + 20, HIGHSCORE_DATE_SIZE);
   // A damaged file may fill a text field to the brim; the table's texts stay terminated.

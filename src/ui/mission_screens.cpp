@@ -53,8 +53,7 @@ void Title(const char *briefing) {
   ChangeMusic(name, CurLevel != nullptr ? CurLevel->color : 0);
 
   SDL_SetClipRect(Screen, nullptr);
-  ReadMissionName(briefing, "The title picture in the graphics subdirectory for this mission is : ", name,
-                  sizeof name);
+  ReadMissionName(briefing, "The title picture in the graphics subdirectory for this mission is : ", name, sizeof name);
   ShowPicture(find_file(name, "graphics/", PLAIN_DIR, CRITICAL));
   MakeGridOnScreen(&ScreenRect);
   Me.status = STATUS_BRIEFING;

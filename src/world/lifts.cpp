@@ -108,9 +108,7 @@ int ReadLiftFile(const char *path) {
   return 0;
 }
 
-int GetLiftConnections(const char *filename) {
-  return ReadLiftFile(find_file(filename, "map/", PLAIN_DIR, CRITICAL));
-}
+int GetLiftConnections(const char *filename) { return ReadLiftFile(find_file(filename, "map/", PLAIN_DIR, CRITICAL)); }
 
 // The nearest whole number (ties to even), or none for a value no tile can have.
 static bool RoundToTile(float v, int *out) {

@@ -51,8 +51,8 @@ int CheckPassable(float x, float y, int sight) {
   int code = TileAt(CurLevel, x, y);
   float gx = (float)(((double)x - 0.5) - floor((double)x - 0.5));
   float gy = (float)(((double)y - 0.5) - floor((double)y - 0.5));
-  bool left = gx < MARGIN, right = gx > 1.0f - MARGIN;
-  bool top = gy < MARGIN, bottom = gy > 1.0f - MARGIN;
+  bool left = gx<MARGIN, right = gx> 1.0f - MARGIN;
+  bool top = gy<MARGIN, bottom = gy> 1.0f - MARGIN;
   bool passable;
 
   switch (code) {
@@ -143,8 +143,8 @@ int CheckPassable(float x, float y, int sight) {
 
 int CheckDroidPassable(float x, float y) {
   const float r = DroidBodyRadius;
-  const float points[8][2] = {{x, y - r},     {x + r, y - r}, {x + r, y}, {x + r, y + r},
-                              {x, y + r},     {x - r, y + r}, {x - r, y}, {x - r, y - r}};
+  const float points[8][2] = {{x, y - r}, {x + r, y - r}, {x + r, y}, {x + r, y + r},
+                              {x, y + r}, {x - r, y + r}, {x - r, y}, {x - r, y - r}};
   for (const auto &p : points)
     if (CheckPassable(p[0], p[1], 0) != PASSABLE) return BLOCKED;
   return PASSABLE;

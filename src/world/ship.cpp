@@ -102,9 +102,8 @@ static void ReadWaypointLine(char *start, char *end, Waypoint *wp, int index, in
                      index, deck, start);
   const char *label = strstr(start, CONNECTIONS);
   if (label == nullptr)
-    FatalDataProblem(LEVEL_FUNCTION,
-                     "Waypoint line %d of level %d has no \"connections: \" list. The line is:\n%s", index,
-                     deck, start);
+    FatalDataProblem(LEVEL_FUNCTION, "Waypoint line %d of level %d has no \"connections: \" list. The line is:\n%s",
+                     index, deck, start);
   wp->x = (uint8_t)((unsigned)x & 0xffu);
   wp->y = (uint8_t)((unsigned)y & 0xffu);
 
@@ -186,8 +185,8 @@ Level *ReadLevelFromText(char *text) {
                      "A level block gives the level number %d, %d columns, %d rows and the colour %d,\n"
                      "but a level number is at most %d, a level has at most %d columns and %d rows,\n"
                      "and the colours are 0 to %d.",
-                     (int)number, (int)xlen, (int)ylen, (int)color, SHIP_MAX_LEVELS - 1,
-                     LEVEL_MAX_COLUMNS, LEVEL_MAX_ROWS, LEVEL_COLORS - 1);
+                     (int)number, (int)xlen, (int)ylen, (int)color, SHIP_MAX_LEVELS - 1, LEVEL_MAX_COLUMNS,
+                     LEVEL_MAX_ROWS, LEVEL_COLORS - 1);
   level->number = (int32_t)number;
   level->xlen = (int32_t)xlen;
   level->ylen = (int32_t)ylen;
@@ -320,9 +319,8 @@ int ReadShipFile(const char *path) {
 
   int count = CountOccurrences(text, END_LEVEL);
   if (count > SHIP_MAX_LEVELS)
-    FatalDataProblem(SHIP_FUNCTION,
-                     "The ship file %s holds %d level blocks, but a ship has at most %d levels.", path, count,
-                     SHIP_MAX_LEVELS);
+    FatalDataProblem(SHIP_FUNCTION, "The ship file %s holds %d level blocks, but a ship has at most %d levels.", path,
+                     count, SHIP_MAX_LEVELS);
 
   FreeShipLevels();
   // Block 0 starts the text; block k starts just past the k-th "end_level" and its line end.

@@ -35,7 +35,7 @@ enum {
   TILE_DOOR_V = 27,  // closed; 28 to 30 opening, 31 open
   TILE_DOOR_V_OPEN = 31,
   TILE_LIFT = 32,
-  TILE_VOID = 33,  // also every position outside the grid
+  TILE_VOID = 33,     // also every position outside the grid
   TILE_REFRESH = 34,  // four phases, 34 to 37
   TILE_ALERT = 38,    // shows 38 + AlertLevel
   TILE_FINE_GRID = 43,

@@ -37,13 +37,22 @@ struct Picture {
   // Red, green, blue and alpha of one pixel, whatever the file's format.
   void Rgba(int x, int y, Uint8 out[4]) const {
     SDL_LockSurface(surface);
-    const Uint8 *p = static_cast<const Uint8 *>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
+    const Uint8 *p =
+        static_cast<const Uint8 *>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
     Uint32 v = 0;
     switch (surface->format->BytesPerPixel) {
-      case 1: v = *p; break;
-      case 2: v = *reinterpret_cast<const Uint16 *>(p); break;
-      case 3: v = p[0] | (p[1] << 8) | (p[2] << 16); break;
-      default: v = *reinterpret_cast<const Uint32 *>(p); break;
+      case 1:
+        v = *p;
+        break;
+      case 2:
+        v = *reinterpret_cast<const Uint16 *>(p);
+        break;
+      case 3:
+        v = p[0] | (p[1] << 8) | (p[2] << 16);
+        break;
+      default:
+        v = *reinterpret_cast<const Uint32 *>(p);
+        break;
     }
     SDL_UnlockSurface(surface);
     SDL_GetRGBA(v, surface->format, &out[0], &out[1], &out[2], &out[3]);
@@ -285,9 +294,8 @@ TEST(Fonts, GroundIsTransparentAndTheMainFontIsReadableAtHalfScale) {
 
 // ---------------------------------------------------------------- portraits and pictures
 
-const char *const DROID_NAMES[] = {"016", "108", "127", "143", "205", "234", "261", "289",
-                                   "312", "338", "370", "403", "441", "476", "517", "552",
-                                   "608", "646", "721", "758", "804", "833", "915", "962"};
+const char *const DROID_NAMES[] = {"016", "108", "127", "143", "205", "234", "261", "289", "312", "338", "370", "403",
+                                   "441", "476", "517", "552", "608", "646", "721", "758", "804", "833", "915", "962"};
 
 TEST(Portraits, EveryTypeTurnsInWholeFramesAndTheLastIsAlsoAWholePicture) {
   for (const char *name : DROID_NAMES) {

@@ -150,11 +150,19 @@ TEST_F(FrameCounterTest, FrameStepsRunInTheirFixedOrder) {
   FrameStepTrace = [](const char *step) { steps.push_back(step); };
   RunHeadlessFrame(20);
   FrameStepTrace = nullptr;
-  const std::vector<std::string> expected = {
-      "AdvanceFrameCounters", "OperateDoors",    "AnimateRefresh", "AdvanceBlasts",
-      "UpdateAlertTiles",     "AdvanceBullets",  "CheckBulletHits", "MoveInfluence",
-      "MoveAllEnemies",       "ResolveInfluenceWallContact",      "CheckInfluenceDroidContacts",
-      "DarkenClearedDeck",    "DetectMissionVictory"};
+  const std::vector<std::string> expected = {"AdvanceFrameCounters",
+                                             "OperateDoors",
+                                             "AnimateRefresh",
+                                             "AdvanceBlasts",
+                                             "UpdateAlertTiles",
+                                             "AdvanceBullets",
+                                             "CheckBulletHits",
+                                             "MoveInfluence",
+                                             "MoveAllEnemies",
+                                             "ResolveInfluenceWallContact",
+                                             "CheckInfluenceDroidContacts",
+                                             "DarkenClearedDeck",
+                                             "DetectMissionVictory"};
   EXPECT_EQ(steps, expected);
 }
 

@@ -54,9 +54,7 @@ struct InputTest : ::testing::Test {
   struct Arrows {
     int up, down, left, right;
   };
-  static Arrows ArrowsHeld() {
-    return {KeyHeld(SDLK_UP), KeyHeld(SDLK_DOWN), KeyHeld(SDLK_LEFT), KeyHeld(SDLK_RIGHT)};
-  }
+  static Arrows ArrowsHeld() { return {KeyHeld(SDLK_UP), KeyHeld(SDLK_DOWN), KeyHeld(SDLK_LEFT), KeyHeld(SDLK_RIGHT)}; }
 };
 
 TEST_F(InputTest, FireButtonIsReportedOnceAndLeavesTheYesKey) {

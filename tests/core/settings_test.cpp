@@ -71,25 +71,24 @@ TEST_F(SettingsTest, WrittenFileHasTheVersionFirstThenTheFieldsInOrder) {
   char text[2048] = "";
   text[fread(text, 1, sizeof text - 1, f)] = '\0';
   fclose(f);
-  EXPECT_EQ(std::string(text),
-            "Corvane Version = " CORVANE_VERSION
-            "\n"
-            "WantedTextVisibleTime = 3.000000\n"
-            "Draw_Framerate = 1\n"
-            "Draw_Energy = 1\n"
-            "Draw_Position = 0\n"
-            "Draw_DeathCount = 0\n"
-            "Droid_Talk = 0\n"
-            "Current_BG_Music_Volume = 0.300000\n"
-            "Current_Sound_FX_Volume = 0.500000\n"
-            "Current_Gamma_Correction = 1.000000\n"
-            "Theme_Name = classic\n"
-            "FullUserRect = 1\n"
-            "UseFullscreen = 0\n"
-            "TakeoverActivates = 1\n"
-            "ShowDecals = 1\n"
-            "AllMapVisible = 1\n"
-            "Vid_ScaleFactor = 1.000000\n");
+  EXPECT_EQ(std::string(text), "Corvane Version = " CORVANE_VERSION
+                               "\n"
+                               "WantedTextVisibleTime = 3.000000\n"
+                               "Draw_Framerate = 1\n"
+                               "Draw_Energy = 1\n"
+                               "Draw_Position = 0\n"
+                               "Draw_DeathCount = 0\n"
+                               "Droid_Talk = 0\n"
+                               "Current_BG_Music_Volume = 0.300000\n"
+                               "Current_Sound_FX_Volume = 0.500000\n"
+                               "Current_Gamma_Correction = 1.000000\n"
+                               "Theme_Name = classic\n"
+                               "FullUserRect = 1\n"
+                               "UseFullscreen = 0\n"
+                               "TakeoverActivates = 1\n"
+                               "ShowDecals = 1\n"
+                               "AllMapVisible = 1\n"
+                               "Vid_ScaleFactor = 1.000000\n");
 }
 
 TEST_F(SettingsTest, EveryFieldButTheGammaSurvivesSaveAndLoad) {
@@ -136,8 +135,7 @@ TEST_F(SettingsTest, EveryFieldButTheGammaSurvivesSaveAndLoad) {
 
 TEST_F(SettingsTest, ValueMayFollowBlanksTabsEqualsOrColon) {
   const char *const lines[] = {
-      "UseFullscreen = 1\n", "UseFullscreen:1\n", "UseFullscreen 1\n", "UseFullscreen=1\n",
-      "UseFullscreen\t:= \t1\n",
+      "UseFullscreen = 1\n", "UseFullscreen:1\n", "UseFullscreen 1\n", "UseFullscreen=1\n", "UseFullscreen\t:= \t1\n",
   };
   for (const char *line : lines) {
     SetDefaultSettings();
@@ -208,8 +206,9 @@ TEST_F(SettingsTest, WithoutHomeTheWorkingFolderIsUsed) {
 // A key counts only at the start of its line: a theme named after another
 // key does not hide that key's own line.
 TEST_F(SettingsTest, KeysCountOnlyAtTheStartOfALine) {
-  WriteConfig("Corvane Version = 1\nTheme_Name = retroVid_ScaleFactor\nVid_ScaleFactor = 0.5\n"
-              "xDroid_Talk = 1\n");
+  WriteConfig(
+      "Corvane Version = 1\nTheme_Name = retroVid_ScaleFactor\nVid_ScaleFactor = 0.5\n"
+      "xDroid_Talk = 1\n");
   EXPECT_EQ(LoadSettings(), 0);
   EXPECT_STREQ(GameConfig.Theme_Name, "retroVid_ScaleFactor");
   EXPECT_FLOAT_EQ(GameConfig.Vid_ScaleFactor, 0.5f);

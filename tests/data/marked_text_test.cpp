@@ -68,8 +68,7 @@ TEST_F(FindFileTest, InstalledFolderComesLast) {
 
 TEST_F(FindFileTest, ThemeFolderKeepsItsDoubledSlash) {
   WriteTextFile(root + "/graphics/classic_theme/config.theme", "x");
-  EXPECT_STREQ(find_file("config.theme", "graphics/", THEME_DIR, CRITICAL),
-               "../graphics//classic_theme/config.theme");
+  EXPECT_STREQ(find_file("config.theme", "graphics/", THEME_DIR, CRITICAL), "../graphics//classic_theme/config.theme");
 }
 
 TEST_F(FindFileTest, MissingFileByMode) {

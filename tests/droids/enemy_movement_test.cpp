@@ -149,7 +149,7 @@ TEST_F(EnemyTest, DroidsHealWithoutACapEvenOnOtherDecks) {
   EXPECT_LT(AllEnemys[away].energy, 50.0f + 2 * 0.03f + 1e-3f);
   MoveAllEnemies();
   EXPECT_FLOAT_EQ(AllEnemys[here].energy, AllEnemys[away].energy);  // no more healing past the maximum
-  EXPECT_EQ(AllEnemys[away].phase, 1);  // not animated
+  EXPECT_EQ(AllEnemys[away].phase, 1);                              // not animated
   EXPECT_EQ(AllEnemys[away].pos.x, 4);
 }
 

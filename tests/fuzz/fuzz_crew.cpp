@@ -31,7 +31,8 @@ static std::string Ruleset(void) {
   for (int k = 0; k < 24; k++) {
     text += "** Start of new Robot: **\nDroidname: " + std::to_string(100 + k) +
             "\nMaximum speed of this droid: 1\nClass of this droid: 1\nMaximum acceleration of this droid: 1\n"
-            "Maximum energy of this droid: " + std::to_string(10 + k) +
+            "Maximum energy of this droid: " +
+            std::to_string(10 + k) +
             "\nRate of energyloss under influence control: 1\nWeapon type this droid uses: 0\n"
             "Aggression rate of this droid: 1\nIs this droid immune to disruptor blasts? 0\n"
             "Score gained for destroying one of this type: 1\nHeight of this droid : 1\nWeight of this droid : 1\n"

@@ -43,7 +43,7 @@ TEST_F(InfluencerTest, StalledFrameMovesAtMostThreeAndAHalfTenthsPerAxis) {
   UseFrameTime(1000);
   SetKeyState('d', 1);  // held: no friction on x
   MoveInfluence();
-  EXPECT_FLOAT_EQ(Me.speed.x, 3);  // accelerated by 10, clamped to the maximum
+  EXPECT_FLOAT_EQ(Me.speed.x, 3);    // accelerated by 10, clamped to the maximum
   EXPECT_FLOAT_EQ(Me.pos.x, 2.35f);  // the step is capped, not the speed
   EXPECT_FLOAT_EQ(Me.pos.y, 2.0f);   // -0.2 braked to 0 before the step
   SetKeyState('d', 0);
@@ -243,13 +243,13 @@ TEST_F(InfluencerTest, ConsoleAndLiftWantASlowActivatingInfluencer) {
     float x, y;
     int konsole, lift;
   } cases[] = {
-      {STATUS_ACTIVATE, 0, 0.8f, 1, 1, 0, 0},      // s = 1.28
-      {STATUS_ACTIVATE, 0, 0.6f, 1, 1, 1, 0},      // s = 0.72
+      {STATUS_ACTIVATE, 0, 0.8f, 1, 1, 0, 0},  // s = 1.28
+      {STATUS_ACTIVATE, 0, 0.6f, 1, 1, 1, 0},  // s = 0.72
       {STATUS_MOBILE, 1, 0, 1, 1, 0, 0},
       {STATUS_TRANSFER, 1, 0, 1, 1, 1, 0},
       {STATUS_TRANSFER, 0, 0, 1, 1, 0, 0},
-      {STATUS_ACTIVATE, 0, 0, 3.1f, 3.1f, 0, 1},   // squared 0.02 from the centre
-      {STATUS_ACTIVATE, 0, 0, 3.2f, 3.2f, 0, 0},   // 0.08: outside the radius squared
+      {STATUS_ACTIVATE, 0, 0, 3.1f, 3.1f, 0, 1},  // squared 0.02 from the centre
+      {STATUS_ACTIVATE, 0, 0, 3.2f, 3.2f, 0, 0},  // 0.08: outside the radius squared
   };
   for (const Case &c : cases) {
     konsole = lift = 0;

@@ -99,8 +99,8 @@ TEST_F(CombatViewTest, DrawsTheTileRangeAroundTheInfluencer) {
   struct Case {
     int column, row;
     int code;  // -1: not drawn
-  } cases[] = {{-6, 3, -1}, {-5, 3, TILE_VOID}, {6, 3, TILE_VOID}, {7, 3, -1}, {0, -3, -1}, {0, -2, TILE_VOID},
-               {0, 7, TILE_VOID}, {0, 8, -1},   {0, 0, 0},           {2, 0, 11},  {1, 1, 23}};
+  } cases[] = {{-6, 3, -1},       {-5, 3, TILE_VOID}, {6, 3, TILE_VOID}, {7, 3, -1}, {0, -3, -1}, {0, -2, TILE_VOID},
+               {0, 7, TILE_VOID}, {0, 8, -1},         {0, 0, 0},         {2, 0, 11}, {1, 1, 23}};
   for (const Case &c : cases) {
     Uint32 expected = c.code < 0 ? 0 : TileColour(c.code);
     EXPECT_EQ(ColourAt(Screen, centre_x(c.column), centre_y(c.row)), expected) << c.column << "," << c.row;
@@ -177,9 +177,9 @@ TEST_F(CombatViewTest, InfluencerFiltersByEnergyAndStatus) {
     float timer;
     int status;
     Uint32 colour;
-  } cases[] = {{100, 0.5f, STATUS_MOBILE, 0xffffff},  {26, 0.5f, STATUS_MOBILE, 0xffffff},
-               {25, 0.5f, STATUS_MOBILE, 0x666666},   {20, 0.0f, STATUS_MOBILE, 0xffffff},
-               {20, 0.25f, STATUS_MOBILE, 0xb2b2b2},  {100, 0.0f, STATUS_TRANSFER, 0xff0000},
+  } cases[] = {{100, 0.5f, STATUS_MOBILE, 0xffffff}, {26, 0.5f, STATUS_MOBILE, 0xffffff},
+               {25, 0.5f, STATUS_MOBILE, 0x666666},  {20, 0.0f, STATUS_MOBILE, 0xffffff},
+               {20, 0.25f, STATUS_MOBILE, 0xb2b2b2}, {100, 0.0f, STATUS_TRANSFER, 0xff0000},
                {20, 0.5f, STATUS_TRANSFER, 0x660000}};
   for (const Case &c : cases) {
     Fill(Screen, 0, 0, 0);

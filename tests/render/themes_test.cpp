@@ -39,7 +39,7 @@ struct ThemeScanTest : ::testing::Test {
 
 TEST_F(ThemeScanTest, ListsThemeFoldersOnceWorkingFolderFirst) {
   AddTheme(tree, "run/graphics", "classic_theme");
-  AddTheme(tree, "run/graphics", "x_theme_theme");         // "_theme" first occurs inside the name
+  AddTheme(tree, "run/graphics", "x_theme_theme");          // "_theme" first occurs inside the name
   tree.Write("run/graphics/y_theme", "a file, no folder");  //
   tree.MakeFolder("run/graphics/z_theme");                  // no config.theme
   tree.MakeFolder("run/graphics/other");
@@ -135,8 +135,9 @@ struct ThemeConfigTest : ::testing::Test {
   void UseTheme(const std::string &text) const { tree.Write("graphics/classic_theme/config.theme", text); }
 };
 
-std::string ThemeText(const std::string &bullets, const std::string &blasts = "How many phases in Blast one : 6\n"
-                                                                              "How many phases in Blast two : 8\n") {
+std::string ThemeText(const std::string &bullets, const std::string &blasts =
+                                                      "How many phases in Blast one : 6\n"
+                                                      "How many phases in Blast two : 8\n") {
   return "A theme.\n" + blasts + "*** End of themes blast data section ***\n" + bullets +
          "*** End of themes bullet data section ***\n"
          "First digit x : 20\nFirst digit y : -3\nSecond digit x : 26\nSecond digit y : 17\n"
@@ -163,10 +164,11 @@ TEST_F(ThemeConfigTest, FixtureThemeSetsPhasesSpeedsAndDigits) {
 
 TEST_F(ThemeConfigTest, EntriesAnywhereLaterAndUnnamedTypesKeepNoPhases) {
   // The labels of an entry may stand on later lines; type 1 is not named at all.
-  UseTheme(ThemeText("For Bullettype Nr.=2\nwe will use number of phases=3\n"
-                     "and number of phase changes per second=7.5\n"
-                     "For Bullettype Nr.=0 we will use number of phases=5 "
-                     "and number of phase changes per second=2.0\n"));
+  UseTheme(
+      ThemeText("For Bullettype Nr.=2\nwe will use number of phases=3\n"
+                "and number of phase changes per second=7.5\n"
+                "For Bullettype Nr.=0 we will use number of phases=5 "
+                "and number of phase changes per second=2.0\n"));
   LoadThemeConfigurationFile();
   EXPECT_EQ(Bulletmap[2].phases, 3);
   EXPECT_FLOAT_EQ(Bulletmap[2].phase_changes_per_second, 7.5f);
@@ -188,14 +190,16 @@ TEST_F(ThemeConfigTest, BulletIndexOutsideTheRulesetEndsTheProgram) {
 }
 
 TEST_F(ThemeConfigTest, MoreThanTwelvePhasesAreRefused) {
-  const std::string twelve = "For Bullettype Nr.=1 we will use number of phases=12 "
-                             "and number of phase changes per second=1.0\n";
+  const std::string twelve =
+      "For Bullettype Nr.=1 we will use number of phases=12 "
+      "and number of phase changes per second=1.0\n";
   UseTheme(ThemeText(twelve));
   LoadThemeConfigurationFile();
   EXPECT_EQ(Bulletmap[1].phases, 12);
 
-  UseTheme(ThemeText("For Bullettype Nr.=1 we will use number of phases=13 "
-                     "and number of phase changes per second=1.0\n"));
+  UseTheme(
+      ThemeText("For Bullettype Nr.=1 we will use number of phases=13 "
+                "and number of phase changes per second=1.0\n"));
   EXPECT_EXIT(LoadThemeConfigurationFile(), ::testing::ExitedWithCode(255),
               "Corvane has encountered a problem:\nIn function 'char\\* LoadThemeConfigurationFile.*\n"
               "\nThe theme's config.theme gives 13 animation phases for bullet type 1");

@@ -45,9 +45,9 @@ struct ConsoleTest : ShipScreenTest {
     ConsoleFgPicture = MakeSurface(32, 400, 256);
     for (int k = 0; k < CONSOLE_ENTRIES; k++) {
       SDL_Rect column = {(Sint16)(100 * k), 0, 100, 256};
-      SDL_FillRect(ConsoleFgPicture, &column,
-                   Rgb(ConsoleFgPicture, (Uint8)(EntryColours[k] >> 16), (Uint8)(EntryColours[k] >> 8),
-                       (Uint8)EntryColours[k]));
+      SDL_FillRect(
+          ConsoleFgPicture, &column,
+          Rgb(ConsoleFgPicture, (Uint8)(EntryColours[k] >> 16), (Uint8)(EntryColours[k] >> 8), (Uint8)EntryColours[k]));
     }
     ArrowUpPicture = Solid(25, 13, ArrowColours[DROID_ARROW_UP]);
     ArrowDownPicture = Solid(25, 13, ArrowColours[DROID_ARROW_DOWN]);
@@ -219,12 +219,12 @@ TEST_F(ConsoleTest, TheBrowserGoesFromTypeZeroToTheInfluencersOwnAndThroughThree
   scripted::MouseButton(SDL_BUTTON_LEFT);
   LookStep();  // page 1
   scripted::Key(SDLK_a);
-  LookStep();  // page 0
+  LookStep();                  // page 0
   scripted::Key(SDLK_SPACE);   // the browser
   scripted::Key(SDLK_ESCAPE);  // the console
   Run();
-  EXPECT_EQ(ArrowsSeen(), (std::vector<std::string>{"-d-r", "ud-r", "u--r", "u--r", "-d-r",
-                                                   "-dlr", "-dl-", "-dl-", "-dlr", "-d-r"}));
+  EXPECT_EQ(ArrowsSeen(),
+            (std::vector<std::string>{"-d-r", "ud-r", "u--r", "u--r", "-d-r", "-dlr", "-dl-", "-dl-", "-dlr", "-d-r"}));
 }
 
 // A strip narrower than one frame is one still frame, with a warning.
@@ -349,12 +349,11 @@ TEST(DeckOverviewZoomTest, TheLargestZoomUpToAQuarterAtWhichTheDeckAndItsMarginF
     int base;
     int tile;  // pixels at the zoom found
   } cases[] = {
-      {20, 10, full, 64, 16},  // fits at a quarter
-      {29, 10, full, 64, 16},  // 10 + 29 tiles: 624 pixels with the centre tile on the middle
-      {30, 10, full, 64, 15},  // the left side needs 20.5 tiles of 16
-      {84, 30, full, 64, 6},   // the widest deck of the ship
-      {84, 30, half, 32, 3},
-      {20, 40, full, 64, 8},   // the height decides
+      {20, 10, full, 64, 16},                         // fits at a quarter
+      {29, 10, full, 64, 16},                         // 10 + 29 tiles: 624 pixels with the centre tile on the middle
+      {30, 10, full, 64, 15},                         // the left side needs 20.5 tiles of 16
+      {84, 30, full, 64, 6},                          // the widest deck of the ship
+      {84, 30, half, 32, 3},  {20, 40, full, 64, 8},  // the height decides
       {20, 10, half, 32, 8},
   };
   for (const Case &c : cases) {

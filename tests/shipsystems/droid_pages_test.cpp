@@ -76,8 +76,7 @@ TEST_F(DroidPageTextTest, EveryPageOfATypeReadsItsNumbersThroughTheTables) {
     const char *body;
   } cases[] = {
       {0, 1, "Entry : 02\nClass : servant\nHeight :  1.25 m\nWeight: 80 kg\nDrive : wheels \nBrain : neutronic"},
-      {1, 1,
-       "Armament : laser rifle\nSensors  1: spectral\n                    2:  - \n                    3: radar"},
+      {1, 1, "Armament : laser rifle\nSensors  1: spectral\n                    2:  - \n                    3: radar"},
       {2, 1, "Notes: Keeps the galley clean."},
       {-1, 0, "This is the unit that you currently control."},
       {-2, 0, "This is the unit that you wish to control.\n\n Prepare to takeover."},

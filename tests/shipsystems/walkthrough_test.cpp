@@ -93,7 +93,7 @@ TEST(Walkthrough, OntoAConsoleThroughItsScreensAndOntoALiftToAnotherDeck) {
   ScaleShipRects(GameConfig.Vid_ScaleFactor);
   ClearScreen();
   GameOver = 0;
-  InvincibleMode = 1;  // a droid's shot must not end the walk
+  InvincibleMode = 1;         // a droid's shot must not end the walk
   GameConfig.Droid_Talk = 1;  // so the deck's entry remark shows on arrival
 
   // The bridge, two tiles right of the console on its left wall.
@@ -107,7 +107,10 @@ TEST(Walkthrough, OntoAConsoleThroughItsScreensAndOntoALiftToAnotherDeck) {
   Shot("01_bridge");
 
   scripted::Start(150);
-  scripted::Then([] { Hold('e', 0); Hold('a', 0); });
+  scripted::Then([] {
+    Hold('e', 0);
+    Hold('a', 0);
+  });
   ShotStep("02_console_menu");
   scripted::Key(SDLK_s);
   scripted::Key(SDLK_SPACE);
@@ -127,7 +130,7 @@ TEST(Walkthrough, OntoAConsoleThroughItsScreensAndOntoALiftToAnotherDeck) {
   ShotStep("07_ship_map");
   scripted::Key(SDLK_SPACE);
   ShotStep("08_console_menu_ship_map_lit");
-  scripted::Key(SDLK_s);  // 3 -> 0
+  scripted::Key(SDLK_s);      // 3 -> 0
   scripted::Key(SDLK_SPACE);  // log out
   Hold('a', 1);
   Hold('e', 1);
@@ -145,9 +148,7 @@ TEST(Walkthrough, OntoAConsoleThroughItsScreensAndOntoALiftToAnotherDeck) {
   static Finepoint lift;
   lift = {(float)curShip.lifts[stop].x, (float)curShip.lifts[stop].y};
   static int key = 0;
-  const struct {
-    int dx, dy, key;
-  } sides[] = {{1, 0, 'a'}, {-1, 0, 'd'}, {0, 1, 'w'}, {0, -1, 's'}};
+  const struct { int dx, dy, key; } sides[] = {{1, 0, 'a'}, {-1, 0, 'd'}, {0, 1, 'w'}, {0, -1, 's'}};
   for (const auto &side : sides)
     if (TileAt(CurLevel, lift.x + 2 * side.dx, lift.y + 2 * side.dy) == TILE_FLOOR &&
         TileAt(CurLevel, lift.x + side.dx, lift.y + side.dy) == TILE_FLOOR) {

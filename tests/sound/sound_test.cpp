@@ -70,9 +70,7 @@ struct SoundTest : ::testing::Test {
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(sound_on, 1);
   }
-  void DeckMusic(int color) {
-    ChangeMusic("BYCOLOR", color);
-  }
+  void DeckMusic(int color) { ChangeMusic("BYCOLOR", color); }
 };
 
 TEST_F(SoundTest, WithSoundOffNothingIsOpenedReadOrPlayed) {

@@ -112,15 +112,24 @@ void ActionTest::TearDown() {
 
 static int TileCode(char c) {
   switch (c) {
-    case '#': return TILE_CROSS;
-    case '-': return TILE_WALL_H;
-    case 'D': return TILE_DOOR_H;
-    case 'O': return TILE_DOOR_H_OPEN;
-    case 'R': return TILE_REFRESH;
-    case 'C': return TILE_CONSOLE_LEFT;
-    case 'L': return TILE_LIFT;
-    case 'A': return TILE_ALERT;
-    default: return TILE_FLOOR;
+    case '#':
+      return TILE_CROSS;
+    case '-':
+      return TILE_WALL_H;
+    case 'D':
+      return TILE_DOOR_H;
+    case 'O':
+      return TILE_DOOR_H_OPEN;
+    case 'R':
+      return TILE_REFRESH;
+    case 'C':
+      return TILE_CONSOLE_LEFT;
+    case 'L':
+      return TILE_LIFT;
+    case 'A':
+      return TILE_ALERT;
+    default:
+      return TILE_FLOOR;
   }
 }
 

@@ -52,8 +52,8 @@ bool MatchesReference(SDL_Surface *drawn, const std::string &reference, const st
       Uint8 r1, g1, b1, r2, g2, b2;
       PixelRGB(drawn, x, y, &r1, &g1, &b1);
       PixelRGB(expected, x, y, &r2, &g2, &b2);
-      bool off = abs(r1 - r2) > channel_tolerance || abs(g1 - g2) > channel_tolerance ||
-                 abs(b1 - b2) > channel_tolerance;
+      bool off =
+          abs(r1 - r2) > channel_tolerance || abs(g1 - g2) > channel_tolerance || abs(b1 - b2) > channel_tolerance;
       if (off) differing++;
       Uint32 shown = off ? 0xff0000 : ((Uint32)(r2 / 3) << 16 | (Uint32)(g2 / 3) << 8 | (Uint32)(b2 / 3));
       ((Uint32 *)((Uint8 *)diff->pixels + y * diff->pitch))[x] = shown;

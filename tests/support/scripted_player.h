@@ -26,9 +26,9 @@ void Keys(std::initializer_list<SDLKey> keys);  // all in one step
 // again in the next step. The arrow keys follow the stick only: a key event of
 // an arrow key itself is overwritten at once.
 void Stick(int direction_button);
-void MouseButton(int button);                  // SDL_BUTTON_LEFT, ..., SDL_BUTTON_WHEELUP ...
-void Pointer(int x, int y);                    // a real pointer move (SDL_WarpMouse)
-void Wait(uint32_t ms);                        // nothing for ms more
+void MouseButton(int button);  // SDL_BUTTON_LEFT, ..., SDL_BUTTON_WHEELUP ...
+void Pointer(int x, int y);    // a real pointer move (SDL_WarpMouse)
+void Wait(uint32_t ms);        // nothing for ms more
 
 // Steps not yet pushed.
 int Pending(void);

@@ -129,7 +129,7 @@ TEST_F(BoardTest, CapsulesBurnForTheirLifeAndLatchesHoldTheirRows) {
 TEST_F(BoardTest, JoinNeedsBothInputsAndSplitFeedsBothOutputs) {
   const int join[3] = {JOIN_TOP, JOIN_OUT, JOIN_BOTTOM}, split[3] = {SPLIT_TOP, SPLIT_IN, SPLIT_BOTTOM};
   for (int i = 0; i < 3; i++) {
-    Circuit[1][1][i] = join[i];   // rows 0-2, fed from the capsule column
+    Circuit[1][1][i] = join[i];       // rows 0-2, fed from the capsule column
     Circuit[1][2][6 + i] = split[i];  // rows 6-8, fed by row 7 of column 1
   }
   Circuit[1][0][1] = WIRE_STOP;
@@ -275,15 +275,19 @@ TEST_F(BoardTest, PlayerCapsuleRowWrapsBothWays) {
     int button;
     int to;
   };
-  static const Case cases[] = {{0, SDL_BUTTON_WHEELUP, 12}, {0, SDL_BUTTON_WHEELDOWN, 1}, {1, SDL_BUTTON_WHEELUP, 12},
-                               {12, SDL_BUTTON_WHEELDOWN, 1}, {5, SDL_BUTTON_WHEELUP, 4}};
+  static const Case cases[] = {{0, SDL_BUTTON_WHEELUP, 12},
+                               {0, SDL_BUTTON_WHEELDOWN, 1},
+                               {1, SDL_BUTTON_WHEELUP, 12},
+                               {12, SDL_BUTTON_WHEELDOWN, 1},
+                               {5, SDL_BUTTON_WHEELUP, 4}};
   static size_t next;
   static int waiting;
   static std::vector<int> reached;
   next = 0;
   waiting = 0;
   reached.clear();
-  BoutDisplay display = {nullptr, [] {
+  BoutDisplay display = {nullptr,
+                         [] {
                            if (waiting && CapsuleRow[0] != cases[next].from) {
                              reached.push_back(CapsuleRow[0]);
                              waiting = 0;
@@ -295,7 +299,8 @@ TEST_F(BoardTest, PlayerCapsuleRowWrapsBothWays) {
                              PushMouseButton(cases[next].button, 0);
                              waiting = 1;
                            }
-                         }, nullptr};
+                         },
+                         nullptr};
   PlayTakeoverBout(&display);
   ASSERT_EQ(reached.size(), 5u);
   for (size_t i = 0; i < reached.size(); i++) EXPECT_EQ(reached[i], cases[i].to) << "case " << i;
@@ -338,9 +343,11 @@ TEST_F(BoardTest, SpaceSetsTheInfluencersCapsuleAndItsRowDecidesTheBout) {
   PushKey(SDLK_SPACE, 1);
   static int timer_seen;
   timer_seen = -1;
-  BoutDisplay display = {nullptr, [] {
+  BoutDisplay display = {nullptr,
+                         [] {
                            if (timer_seen < 0 && CapsuleTimer[1][2] > 0) timer_seen = CapsuleTimer[1][2];
-                         }, nullptr};
+                         },
+                         nullptr};
   PlayTakeoverBout(&display);
   EXPECT_EQ(timer_seen, OWN_CAPSULE_LIFE - 1) << "set in the first game step, which burns one step";
   EXPECT_EQ(CapsulesLeft[0], 0);
@@ -369,7 +376,8 @@ TEST_F(BoardTest, CtrlAltWWinsAtOnceAndPlainWIsOnlyAMove) {
   RivalColor = 0;
   static int pushed;
   pushed = 0;
-  BoutDisplay display = {nullptr, [] {
+  BoutDisplay display = {nullptr,
+                         [] {
                            if (pushed == 0 && ClockTicks() > 50500) {
                              PushKey('w', 1);  // without modifiers: no win
                              pushed = 1;
@@ -378,7 +386,8 @@ TEST_F(BoardTest, CtrlAltWWinsAtOnceAndPlainWIsOnlyAMove) {
                              PushKey('w', 1, KMOD_LCTRL | KMOD_LALT);
                              pushed = 2;
                            }
-                         }, nullptr};
+                         },
+                         nullptr};
   PlayTakeoverBout(&display);
   EXPECT_EQ(pushed, 2);
   EXPECT_EQ(LeadingColor, 1);

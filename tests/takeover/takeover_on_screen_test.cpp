@@ -143,9 +143,9 @@ TEST(TakeoverOnScreen, PlayerTakesOverADroid) {
   if (dir == nullptr) GTEST_SKIP() << "set CORVANE_SHOTS_DIR (and run under xvfb-run with SDL_VIDEODRIVER=x11)";
   shots_dir = dir;
   static const ShotRun runs[] = {{"classic", 1.0f, PLAY_ACTIVE, "classic_full_active"},
-                             {"classic", 0.5f, PLAY_IDLE, "classic_half_idle"},
-                             {"ember", 1.0f, PLAY_TIE_FIRST, "ember_full_tie_first"},
-                             {"ember", 0.5f, PLAY_INSTANT_WIN, "ember_half_instant"}};
+                                 {"classic", 0.5f, PLAY_IDLE, "classic_half_idle"},
+                                 {"ember", 1.0f, PLAY_TIE_FIRST, "ember_full_tie_first"},
+                                 {"ember", 0.5f, PLAY_INSTANT_WIN, "ember_half_instant"}};
   for (const ShotRun &r : runs) {
     SCOPED_TRACE(r.name);
     run = &r;

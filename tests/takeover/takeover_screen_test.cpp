@@ -217,18 +217,18 @@ TEST_F(TakeoverScreenTest, DeadlockStartsANewBoutWithNewCapsulesAndTheLeftSide) 
   bouts.clear();
   // Bout 1 on the right side, the opponent without capsules: nothing moves, a tie.
   // Bout 2: the instant win.
-  script = Then(ReadBothPages(),
-                {{"Color-99", None(), RecordBout},
-                 {"Color-98", KeyEvent('d', 1), nullptr},
-                 {nullptr, KeyEvent('d', 0), nullptr},
-                 {"Color-96", KeyEvent(SDLK_SPACE, 1), nullptr},
-                 {"Finish-99", KeyEvent(SDLK_SPACE, 0), [] {
-                    CapsulesLeft[1] = 0;
-                    RecordBout();
-                  }},
-                 {"Color-99", None(), RecordBout},
-                 {"Finish-95", KeyEvent('w', 1, KMOD_LCTRL | KMOD_LALT), nullptr},
-                 {nullptr, KeyEvent('w', 0), nullptr}});
+  script = Then(ReadBothPages(), {{"Color-99", None(), RecordBout},
+                                  {"Color-98", KeyEvent('d', 1), nullptr},
+                                  {nullptr, KeyEvent('d', 0), nullptr},
+                                  {"Color-96", KeyEvent(SDLK_SPACE, 1), nullptr},
+                                  {"Finish-99", KeyEvent(SDLK_SPACE, 0),
+                                   [] {
+                                     CapsulesLeft[1] = 0;
+                                     RecordBout();
+                                   }},
+                                  {"Color-99", None(), RecordBout},
+                                  {"Finish-95", KeyEvent('w', 1, KMOD_LCTRL | KMOD_LALT), nullptr},
+                                  {nullptr, KeyEvent('w', 0), nullptr}});
   InstallTakeoverScreen();
   TakeoverScreen(droid);
   uint32_t end = ClockTicks();

@@ -16,10 +16,10 @@ const char *const MAP_FILES[] = {"corvane.ruleset", "Velmora.mission", "fixture.
 
 struct Fault {
   const char *name;
-  const char *file;       // in map/
-  const char *original;   // text replaced in that file
+  const char *file;      // in map/
+  const char *original;  // text replaced in that file
   const char *damaged;
-  const char *expected;   // a line, or part of one, that the checker prints
+  const char *expected;  // a line, or part of one, that the checker prints
 };
 
 // Each fault is something the readers accept but the game would trip over.
@@ -28,11 +28,12 @@ const Fault FAULTS[] = {
      "x=1 \t y=1 \t connections:  1 \t 3 \t 2 ", "the way from waypoint 0 (1, 1) to waypoint 2 (5, 4) is blocked here"},
     {"WaypointInAWall", "fixture.ship", "Nr.=1 \t x=4 \t y=2", "Nr.=1 \t x=5 \t y=2",
      "deck 1 (5, 2): waypoint 1: a droid body does not fit here"},
-    {"OneWayConnection", "fixture.ship", "Nr.=1 \t x=4 \t y=2 \t connections:  0 ", "Nr.=1 \t x=4 \t y=2 \t connections: ",
-     "deck 1 (4, 2): waypoint 0 cannot be walked to from waypoint 1"},
+    {"OneWayConnection", "fixture.ship", "Nr.=1 \t x=4 \t y=2 \t connections:  0 ",
+     "Nr.=1 \t x=4 \t y=2 \t connections: ", "deck 1 (4, 2): waypoint 0 cannot be walked to from waypoint 1"},
     {"WaypointWalledIn", "fixture.ship", "11  0  0  0  0  0 11\n11  0 13", "11  0 11  0  0  0 11\n11 10 13",
      "deck 2 (1, 1): waypoint 0 cannot be reached by the Influencer from the lifts of the deck"},
-    {"DoorIntoSpace", "fixture.ship", " 5 10 10 10 10 10 10  5\nbegin_waypoints\nNr.=0 \t x=1 \t y=1 \t connections:  1 \n",
+    {"DoorIntoSpace", "fixture.ship",
+     " 5 10 10 10 10 10 10  5\nbegin_waypoints\nNr.=0 \t x=1 \t y=1 \t connections:  1 \n",
      " 5 10 10 18 10 10 10  5\nbegin_waypoints\nNr.=0 \t x=1 \t y=1 \t connections:  1 \n",
      "deck 0 (3, 5): the Influencer can walk off the deck into space here"},
     {"HalfOpenDoor", "fixture.ship", "11  0  0  0  0 11\n 5 10 10 10 10  5", "11  0  0  0  0 11\n 5 10 20 10 10  5",

@@ -16,8 +16,8 @@ namespace {
 struct BulletTest : ActionTest {
   void SetUp() override {
     ActionTest::SetUp();
-    Deck({"..........", "..........", "..........", "..........", "......#...", "..........",
-          "..........", ".........."});
+    Deck({"..........", "..........", "..........", "..........", "......#...", "..........", "..........",
+          ".........."});
     PlaceInfluencer(8, 7);
   }
   // A bullet in slot n that moved from (x0, y0) to (x1, y1) in the last frame.
@@ -153,7 +153,7 @@ TEST_F(BulletTest, FlashHurtsEveryVisibleDroidAndTheInfluencerOnce) {
   EXPECT_FLOAT_EQ(AllEnemys[immune].energy, TestDroidTypes[5].max_energy);
   EXPECT_FLOAT_EQ(AllEnemys[hidden].energy, full);
   EXPECT_FLOAT_EQ(AllEnemys[elsewhere].energy, full);
-  EXPECT_FLOAT_EQ(Me.energy, 40 - 15);  // its own flash hurts it too
+  EXPECT_FLOAT_EQ(Me.energy, 40 - 15);        // its own flash hurts it too
   EXPECT_EQ(AllBullets[0].type, STATUS_OUT);  // gone after 0.1 s
   EXPECT_EQ(BusyBlasts(BULLET_BLAST) + BusyBlasts(DROID_BLAST), 0);
 

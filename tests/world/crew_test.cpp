@@ -78,7 +78,12 @@ TEST_F(CrewTest, ATypeListedTwiceIsDrawnTwiceAsOften) {
 
 // Runs the statement with standard output joined to standard error, where a death test looks.
 #define EXPECT_FATAL_TO_STDOUT(statement, regex) \
-  EXPECT_EXIT({ dup2(2, 1); statement; }, ::testing::ExitedWithCode(255), regex)
+  EXPECT_EXIT(                                   \
+      {                                          \
+        dup2(2, 1);                              \
+        statement;                               \
+      },                                         \
+      ::testing::ExitedWithCode(255), regex)
 
 TEST_F(CrewTest, DataErrorsEndTheProgram) {
   EXPECT_FATAL_TO_STDOUT(Read(Crew(Section(0, 200, 200, {"108"}) + Section(1, 101, 101, {"127"}))),

@@ -52,8 +52,8 @@ TEST_F(MapQueriesTest, TileAtRoundsToTheNearestTileAndIsVoidOutside) {
     float x, y;
     int code;
   } cases[] = {
-      {-0.6f, 3, TILE_VOID}, {-0.4f, 3, 13}, {3.6f, 3, TILE_VOID}, {3.4f, 3, 16},  // xlen - 0.4 is outside
-      {0.5f, 0, 1},          {1.5f, 0, 3},   {2.5f, 1, 7},         {1, -0.6f, TILE_VOID},
+      {-0.6f, 3, TILE_VOID}, {-0.4f, 3, 13},      {3.6f, 3, TILE_VOID},  {3.4f, 3, 16},  // xlen - 0.4 is outside
+      {0.5f, 0, 1},          {1.5f, 0, 3},        {2.5f, 1, 7},          {1, -0.6f, TILE_VOID},
       {1, 3.5f, TILE_VOID},  {NAN, 0, TILE_VOID}, {1e30f, 0, TILE_VOID},
   };
   for (const auto &c : cases) EXPECT_EQ(TileAt(level, c.x, c.y), c.code) << c.x << ", " << c.y;
@@ -71,41 +71,97 @@ TEST_F(MapQueriesTest, PassabilityTable) {
     float fx, fy;
     int sight, expected;
   } cases[] = {
-      {0, 0.5f, 0.5f, B, P},     {33, 0.5f, 0.5f, B, P},    {32, 0.5f, 0.5f, B, P},    {16, 0.5f, 0.5f, B, P},
-      {37, 0.5f, 0.5f, B, P},    {43, 0.5f, 0.5f, B, P},    {5, 0.03f, 0.03f, S, X},   {12, 0.5f, 0.5f, S, X},
-      {13, 0.5f, 0.5f, B, X},    {42, 0.5f, 0.5f, S, X},    {50, 0.5f, 0.5f, B, X},
+      {0, 0.5f, 0.5f, B, P},
+      {33, 0.5f, 0.5f, B, P},
+      {32, 0.5f, 0.5f, B, P},
+      {16, 0.5f, 0.5f, B, P},
+      {37, 0.5f, 0.5f, B, P},
+      {43, 0.5f, 0.5f, B, P},
+      {5, 0.03f, 0.03f, S, X},
+      {12, 0.5f, 0.5f, S, X},
+      {13, 0.5f, 0.5f, B, X},
+      {42, 0.5f, 0.5f, S, X},
+      {50, 0.5f, 0.5f, B, X},
       // straight walls: free only along the edges their wall does not cross
-      {10, 0.5f, 0.05f, B, P},   {10, 0.5f, 0.95f, S, P},   {10, 0.5f, 0.5f, B, X},    {10, 0.03f, 0.5f, S, X},
-      {11, 0.05f, 0.5f, B, P},   {11, 0.5f, 0.5f, S, X},
+      {10, 0.5f, 0.05f, B, P},
+      {10, 0.5f, 0.95f, S, P},
+      {10, 0.5f, 0.5f, B, X},
+      {10, 0.03f, 0.5f, S, X},
+      {11, 0.05f, 0.5f, B, P},
+      {11, 0.5f, 0.5f, S, X},
       // corners and junctions: one way in, one just beside it
-      {1, 0.05f, 0.5f, B, P},    {1, 0.5f, 0.95f, B, P},    {1, 0.95f, 0.05f, B, P},   {1, 0.95f, 0.5f, B, X},
-      {2, 0.5f, 0.95f, B, P},    {2, 0.05f, 0.05f, B, P},   {2, 0.05f, 0.5f, B, X},    {2, 0.5f, 0.05f, B, X},
-      {3, 0.95f, 0.5f, B, P},    {3, 0.05f, 0.05f, B, P},   {3, 0.05f, 0.5f, B, X},
-      {4, 0.05f, 0.5f, B, P},    {4, 0.95f, 0.95f, B, P},   {4, 0.95f, 0.5f, B, X},
-      {6, 0.95f, 0.5f, B, P},    {6, 0.05f, 0.05f, B, P},   {6, 0.05f, 0.5f, B, X},
-      {7, 0.5f, 0.05f, B, P},    {7, 0.95f, 0.95f, B, P},   {7, 0.95f, 0.5f, B, X},
-      {8, 0.5f, 0.05f, B, P},    {8, 0.95f, 0.95f, B, P},   {8, 0.5f, 0.95f, B, X},
-      {9, 0.95f, 0.5f, B, P},    {9, 0.05f, 0.95f, B, P},   {9, 0.05f, 0.5f, B, X},
+      {1, 0.05f, 0.5f, B, P},
+      {1, 0.5f, 0.95f, B, P},
+      {1, 0.95f, 0.05f, B, P},
+      {1, 0.95f, 0.5f, B, X},
+      {2, 0.5f, 0.95f, B, P},
+      {2, 0.05f, 0.05f, B, P},
+      {2, 0.05f, 0.5f, B, X},
+      {2, 0.5f, 0.05f, B, X},
+      {3, 0.95f, 0.5f, B, P},
+      {3, 0.05f, 0.05f, B, P},
+      {3, 0.05f, 0.5f, B, X},
+      {4, 0.05f, 0.5f, B, P},
+      {4, 0.95f, 0.95f, B, P},
+      {4, 0.95f, 0.5f, B, X},
+      {6, 0.95f, 0.5f, B, P},
+      {6, 0.05f, 0.05f, B, P},
+      {6, 0.05f, 0.5f, B, X},
+      {7, 0.5f, 0.05f, B, P},
+      {7, 0.95f, 0.95f, B, P},
+      {7, 0.95f, 0.5f, B, X},
+      {8, 0.5f, 0.05f, B, P},
+      {8, 0.95f, 0.95f, B, P},
+      {8, 0.5f, 0.95f, B, X},
+      {9, 0.95f, 0.5f, B, P},
+      {9, 0.05f, 0.95f, B, P},
+      {9, 0.05f, 0.5f, B, X},
       // consoles block a part of the body, never sight
-      {23, 0.3f, 0.5f, B, X},    {23, 0.5f, 0.5f, B, P},    {23, 0.3f, 0.5f, S, P},    {24, 0.6f, 0.5f, B, X},
-      {24, 0.5f, 0.5f, B, P},    {25, 0.5f, 0.3f, B, X},    {25, 0.5f, 0.5f, B, P},    {26, 0.5f, 0.6f, B, X},
+      {23, 0.3f, 0.5f, B, X},
+      {23, 0.5f, 0.5f, B, P},
+      {23, 0.3f, 0.5f, S, P},
+      {24, 0.6f, 0.5f, B, X},
+      {24, 0.5f, 0.5f, B, P},
+      {25, 0.5f, 0.3f, B, X},
+      {25, 0.5f, 0.5f, B, P},
+      {26, 0.5f, 0.6f, B, X},
       {26, 0.5f, 0.5f, S, P},
       // alert lights: never a body, always sight
-      {38, 0.5f, 0.5f, B, X},    {41, 0.5f, 0.5f, S, P},
+      {38, 0.5f, 0.5f, B, X},
+      {41, 0.5f, 0.5f, S, P},
       // horizontal doors: closed ones block sight; phase 20 is see-through but blocks a body; 21 lets it pass
-      {18, 0.5f, 0.5f, S, X},    {19, 0.5f, 0.05f, S, X},   {18, 0.5f, 0.5f, B, X},    {18, 0.5f, 0.05f, B, P},
-      {18, 0.5f, 0.95f, B, P},   {20, 0.5f, 0.5f, S, P},    {20, 0.5f, 0.5f, B, X},    {21, 0.5f, 0.5f, B, P},
+      {18, 0.5f, 0.5f, S, X},
+      {19, 0.5f, 0.05f, S, X},
+      {18, 0.5f, 0.5f, B, X},
+      {18, 0.5f, 0.05f, B, P},
+      {18, 0.5f, 0.95f, B, P},
+      {20, 0.5f, 0.5f, S, P},
+      {20, 0.5f, 0.5f, B, X},
+      {21, 0.5f, 0.5f, B, P},
       {22, 0.5f, 0.5f, B, P},
       // the posts block a body however far the door is open, but not sight once it is see-through
-      {22, 0.05f, 0.5f, B, X},   {22, 0.95f, 0.5f, B, X},   {21, 0.05f, 0.03f, B, P},  {20, 0.05f, 0.5f, S, P},
+      {22, 0.05f, 0.5f, B, X},
+      {22, 0.95f, 0.5f, B, X},
+      {21, 0.05f, 0.03f, B, P},
+      {20, 0.05f, 0.5f, S, P},
       {22, 0.05f, 0.5f, S, P},
       // a post is 0.078125 of the tile wide: just inside it blocks, just past it the doorway is free
-      {22, 0.075f, 0.5f, B, X},  {22, 0.925f, 0.5f, B, X},  {22, 0.082f, 0.5f, B, P},  {31, 0.5f, 0.075f, B, X},
+      {22, 0.075f, 0.5f, B, X},
+      {22, 0.925f, 0.5f, B, X},
+      {22, 0.082f, 0.5f, B, P},
+      {31, 0.5f, 0.075f, B, X},
       {31, 0.5f, 0.082f, B, P},
       // vertical doors: the same turned by a quarter
-      {27, 0.5f, 0.5f, S, X},    {28, 0.5f, 0.5f, B, X},    {27, 0.05f, 0.5f, B, P},   {29, 0.5f, 0.5f, S, P},
-      {29, 0.5f, 0.5f, B, X},    {30, 0.5f, 0.5f, B, P},    {31, 0.5f, 0.05f, B, X},   {31, 0.5f, 0.95f, B, X},
-      {31, 0.03f, 0.05f, B, P},  {31, 0.5f, 0.05f, S, P},
+      {27, 0.5f, 0.5f, S, X},
+      {28, 0.5f, 0.5f, B, X},
+      {27, 0.05f, 0.5f, B, P},
+      {29, 0.5f, 0.5f, S, P},
+      {29, 0.5f, 0.5f, B, X},
+      {30, 0.5f, 0.5f, B, P},
+      {31, 0.5f, 0.05f, B, X},
+      {31, 0.5f, 0.95f, B, X},
+      {31, 0.03f, 0.05f, B, P},
+      {31, 0.5f, 0.05f, S, P},
   };
   for (const auto &c : cases) {
     float x = (float)c.code - 0.5f + c.fx, y = -0.5f + c.fy;
@@ -175,14 +231,11 @@ TEST_F(DoorTest, WhoHoldsADoorOpen) {
     int droid_status, droid_deck;
     bool open;
   } cases[] = {
-      {0.8f, 0.8f, 9, 9, STATUS_MOBILE, 4, false},    // squared distance 1.28
-      {0.7f, 0.7f, 9, 9, STATUS_MOBILE, 4, true},     // 0.98
-      {9, 9, 0.99f, 0.99f, STATUS_MOBILE, 4, true},
-      {9, 9, -0.99f, 0.5f, STATUS_MOBILE, 4, true},
-      {9, 9, 1.0f, 0, STATUS_MOBILE, 4, false},
-      {9, 9, 0, 0, STATUS_TERMINATED, 4, false},
-      {9, 9, 0, 0, STATUS_OUT, 4, false},
-      {9, 9, 0, 0, STATUS_MOBILE, 3, false},          // another deck
+      {0.8f, 0.8f, 9, 9, STATUS_MOBILE, 4, false},  // squared distance 1.28
+      {0.7f, 0.7f, 9, 9, STATUS_MOBILE, 4, true},   // 0.98
+      {9, 9, 0.99f, 0.99f, STATUS_MOBILE, 4, true}, {9, 9, -0.99f, 0.5f, STATUS_MOBILE, 4, true},
+      {9, 9, 1.0f, 0, STATUS_MOBILE, 4, false},     {9, 9, 0, 0, STATUS_TERMINATED, 4, false},
+      {9, 9, 0, 0, STATUS_OUT, 4, false},           {9, 9, 0, 0, STATUS_MOBILE, 3, false},  // another deck
   };
   for (const auto &c : cases) {
     level->map[1][1] = 20;
@@ -242,8 +295,9 @@ TEST_F(MapQueriesTest, AlertLightsFollowTheAlertLevelAndTheSoundRepeats) {
   AlertLevel = 7;
   testing::internal::CaptureStderr();
   UpdateAlertTiles();
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("WARNING: illegal AlertLevel = 7 > 3.. something's gone wrong!!\n"),
-            std::string::npos);
+  EXPECT_NE(
+      testing::internal::GetCapturedStderr().find("WARNING: illegal AlertLevel = 7 > 3.. something's gone wrong!!\n"),
+      std::string::npos);
   EXPECT_EQ(level->map[0][0], 38);
 }
 

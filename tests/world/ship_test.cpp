@@ -157,10 +157,10 @@ TEST_F(ShipTest, MalformedBlocksAreReportedByLoadShip) {
       {"begin_map\n", "\n"},
       {"begin_waypoints\n", "\n"},
       {"end_level\n", "\n"},
-      {"0 0 0\n0 0 0\n", "0 0 0\n"},          // too few rows
-      {"0 0 0\n0 0 0\n", "0 0 0\n0 0\n"},     // a row with too few numbers
-      {"0 0 0\n0 0 0\n", "0 0 0\nwall\n"},    // no number at all
-      {"0 0 0\n0 0 0\n", "0 0 0\n   \n"},     // blanks only
+      {"0 0 0\n0 0 0\n", "0 0 0\n"},        // too few rows
+      {"0 0 0\n0 0 0\n", "0 0 0\n0 0\n"},   // a row with too few numbers
+      {"0 0 0\n0 0 0\n", "0 0 0\nwall\n"},  // no number at all
+      {"0 0 0\n0 0 0\n", "0 0 0\n   \n"},   // blanks only
   };
   for (const Case &c : cases) {
     std::string block = good;

@@ -255,8 +255,7 @@ int main(int argc, char **argv) {
     pid_t child = fork();
     if (child == 0) _exit(RunConfig(c, frames));
     int child_status = 1;
-    if (child < 0 || waitpid(child, &child_status, 0) < 0 || !WIFEXITED(child_status) ||
-        WEXITSTATUS(child_status) != 0)
+    if (child < 0 || waitpid(child, &child_status, 0) < 0 || !WIFEXITED(child_status) || WEXITSTATUS(child_status) != 0)
       status = 1;
   }
   return status;

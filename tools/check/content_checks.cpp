@@ -83,8 +83,9 @@ static void RestoreDoors(Level *level, uint8_t *saved) {
 // Numbering, sizes, tile codes and the special tiles the readers only count or skip.
 static void CheckTiles(const Level *level, int position) {
   if (level->number != position)
-    Problem(level, 0, 0, "the deck at position %d of the ship file is numbered %d; lifts and crew find decks by "
-                         "number, the mission by position",
+    Problem(level, 0, 0,
+            "the deck at position %d of the ship file is numbered %d; lifts and crew find decks by "
+            "number, the mission by position",
             position, level->number);
   if (level->xlen <= 0 || level->ylen <= 0 || level->ylen > LEVEL_MAX_ROWS || level->xlen > LEVEL_MAX_COLUMNS)
     Problem(level, 0, 0, "a deck of %d x %d tiles; decks have 1 to %d rows and 1 to %d columns", level->xlen,
@@ -270,8 +271,7 @@ static void CheckInfluencerReach(const Level *level, const char *mission_text) {
       for (int j = -REACH_LATTICE / 2; j < REACH_LATTICE / 2 && !stood; j++)
         for (int i = -REACH_LATTICE / 2; i < REACH_LATTICE / 2 && !stood; i++)
           stood = Reached(&r, x + (float)i / REACH_LATTICE, y + (float)j / REACH_LATTICE);
-      if (!stood)
-        Problem(level, x, y, "the Influencer cannot get onto this %s", console ? "console" : "refresh point");
+      if (!stood) Problem(level, x, y, "the Influencer cannot get onto this %s", console ? "console" : "refresh point");
     }
   // A deck must not open onto space.
   if (r.leak_x != -1000) Problem(level, r.leak_x, r.leak_y, "the Influencer can walk off the deck into space here");
@@ -379,8 +379,7 @@ static void CheckStartPoints(const char *mission_text) {
     int d, x, y;
     if (ReadMissionStartPoint(mission_text, k, &d, &x, &y) != 0) continue;
     if (d < 0 || d >= curShip.level_count) {
-      Problem(nullptr, 0, 0, "start point %d names deck position %d; the ship has %d decks", k, d,
-              curShip.level_count);
+      Problem(nullptr, 0, 0, "start point %d names deck position %d; the ship has %d decks", k, d, curShip.level_count);
       continue;
     }
     Level *level = curShip.levels[d];
@@ -434,8 +433,8 @@ static void CheckFiles(const char *mission_text) {
     ReadValueFromString(briefing, "The title song in the sound subdirectory for this mission is : ", "%s", name,
                         sizeof name);
     CheckFilePresent("the title song", name, "sound/");
-    ReadValueFromString(briefing, "The title picture in the graphics subdirectory for this mission is : ", "%s",
-                        name, sizeof name);
+    ReadValueFromString(briefing, "The title picture in the graphics subdirectory for this mission is : ", "%s", name,
+                        sizeof name);
     CheckFilePresent("the title picture", name, "graphics/");
   }
   for (int d = 0; d < curShip.level_count; d++) {
@@ -446,7 +445,9 @@ static void CheckFiles(const char *mission_text) {
   }
 }
 
-static int InsideOf(const SDL_Rect *r, int w, int h) { return r->x >= 0 && r->y >= 0 && r->x + r->w <= w && r->y + r->h <= h; }
+static int InsideOf(const SDL_Rect *r, int w, int h) {
+  return r->x >= 0 && r->y >= 0 && r->x + r->w <= w && r->y + r->h <= h;
+}
 
 // The lift screen copies the lift file's rectangles out of each theme's side view.
 static void CheckSideViews(void) {
@@ -479,14 +480,14 @@ static void CheckSideViews(void) {
       if (level->number < 0 || level->number >= SHIP_MAX_LEVELS) continue;
       for (int k = 0; k < curShip.deck_rect_counts[level->number] && k < SHIP_MAX_DECK_RECTS; k++)
         if (!InsideOf(&curShip.deck_rects[level->number][k], w[1], h[1]))
-          Problem(level, 0, 0, "side view rectangle %d lies outside the %d x %d ship_on.png of theme %s", k, w[1],
-                  h[1], ThemeList.theme_names[t]);
+          Problem(level, 0, 0, "side view rectangle %d lies outside the %d x %d ship_on.png of theme %s", k, w[1], h[1],
+                  ThemeList.theme_names[t]);
     }
     for (int l = 0; l <= curShip.lift_count && l < SHIP_MAX_LIFTS; l++) {
       int row = curShip.lifts[l].lift_row;
       if (row >= 0 && row < SHIP_MAX_LIFT_ROWS && !InsideOf(&curShip.lift_row_rects[row], w[1], h[1]))
-        Problem(nullptr, 0, 0, "the rectangle of shaft %d lies outside the %d x %d ship_on.png of theme %s", row,
-                w[1], h[1], ThemeList.theme_names[t]);
+        Problem(nullptr, 0, 0, "the rectangle of shaft %d lies outside the %d x %d ship_on.png of theme %s", row, w[1],
+                h[1], ThemeList.theme_names[t]);
     }
   }
   snprintf(GameConfig.Theme_Name, sizeof GameConfig.Theme_Name, "%s", saved);

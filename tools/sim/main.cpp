@@ -263,8 +263,8 @@ static int RideToNextDeck(void) {
 // Every number the frame produced must still be a number.
 static int CheckNumbers(void) {
   int bad = 0;
-  if (!std::isfinite(Me.pos.x) || !std::isfinite(Me.pos.y) || !std::isfinite(Me.energy) ||
-      !std::isfinite(Me.speed.x) || !std::isfinite(Me.speed.y))
+  if (!std::isfinite(Me.pos.x) || !std::isfinite(Me.pos.y) || !std::isfinite(Me.energy) || !std::isfinite(Me.speed.x) ||
+      !std::isfinite(Me.speed.y))
     bad = printf("ERROR: the Influencer's position, speed or energy is not a number\n");
   for (int i = 0; i < EnemySlotsInUse(); i++) {
     const Enemy &e = AllEnemys[i];
@@ -280,11 +280,11 @@ static int CheckNumbers(void) {
 }
 
 static void Report(float seconds) {
-  printf("t=%7.1fs deck %d energy %6.1f/%5.1f droids %3d/%3d shots %5ld/%5ld ended %5ld destroyed %4ld "
-         "decks cleared %ld score %.0f alert %d\n",
-         seconds, CurLevel->number, Me.energy, Me.health, LiveDroids(-1), EnemySlotsInUse(),
-         totals.influencer_shots, totals.droid_shots, totals.bullets_ended, totals.droids_destroyed,
-         totals.decks_cleared, Score, AlertLevel);
+  printf(
+      "t=%7.1fs deck %d energy %6.1f/%5.1f droids %3d/%3d shots %5ld/%5ld ended %5ld destroyed %4ld "
+      "decks cleared %ld score %.0f alert %d\n",
+      seconds, CurLevel->number, Me.energy, Me.health, LiveDroids(-1), EnemySlotsInUse(), totals.influencer_shots,
+      totals.droid_shots, totals.bullets_ended, totals.droids_destroyed, totals.decks_cleared, Score, AlertLevel);
 }
 
 // Whole number in [low, high] and nothing after it.
@@ -484,12 +484,13 @@ int main(int argc, char **argv) {
     }
   }
   if (!reported_now) Report((float)elapsed);  // the closing report, once
-  printf("Summary: %.1f simulated minutes in %ld frames; Influencer shots %ld, droid shots %ld, bullets ended %ld, "
-         "droids destroyed %ld, decks cleared %ld, lift rides %ld, victories %ld, defeats %ld, lowest energy %.1f, "
-         "highest alert %d, frames outside the deck %ld\n",
-         elapsed / 60.0, totals.frames, totals.influencer_shots, totals.droid_shots, totals.bullets_ended,
-         totals.droids_destroyed, totals.decks_cleared, totals.lift_rides, totals.victories, totals.defeats,
-         totals.lowest_energy, totals.highest_alert, totals.fallbacks_outside);
+  printf(
+      "Summary: %.1f simulated minutes in %ld frames; Influencer shots %ld, droid shots %ld, bullets ended %ld, "
+      "droids destroyed %ld, decks cleared %ld, lift rides %ld, victories %ld, defeats %ld, lowest energy %.1f, "
+      "highest alert %d, frames outside the deck %ld\n",
+      elapsed / 60.0, totals.frames, totals.influencer_shots, totals.droid_shots, totals.bullets_ended,
+      totals.droids_destroyed, totals.decks_cleared, totals.lift_rides, totals.victories, totals.defeats,
+      totals.lowest_energy, totals.highest_alert, totals.fallbacks_outside);
   if (drawing) {
     long resident_end = ResidentKb();
     long heap_end = HeapInUseKb();
