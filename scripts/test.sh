@@ -17,6 +17,10 @@ echo "== include graph"
 echo "== python tools"
 /usr/bin/python3 -m pyflakes "$ROOT/tools" "$ROOT/scripts"
 
+echo "== formatting"
+git -C "$ROOT" ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' |
+  grep -v '^tests/fixtures/' | (cd "$ROOT" && xargs clang-format --dry-run -Werror)
+
 echo "== unit tests"
 cmake -S "$ROOT" -B "$ROOT/build" -DCORVANE_TESTS=ON -DCORVANE_WERROR=ON >/dev/null
 cmake --build "$ROOT/build" -j"$JOBS"
@@ -27,6 +31,11 @@ cmake -S "$ROOT" -B "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SA
 cmake --build "$ROOT/build-sanitize" -j"$JOBS"
 (cd "$ROOT/build-sanitize" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure --no-tests=error -j"$JOBS")
+
+echo "== one simulated minute of random play, drawn, under the sanitizers"
+(cd "$ROOT/map" && ASAN_OPTIONS=detect_leaks=0 "$ROOT/build-sanitize/corvane-sim" --player random --minutes 1 \
+  >"$ROOT/build-sanitize/soak.log")
+tail -n 1 "$ROOT/build-sanitize/soak.log"
 
 if ls "$ROOT"/tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   echo "== fuzz targets, ${FUZZ_SECONDS:-15} s each"
