@@ -98,6 +98,7 @@ struct ComposedDroid {
   char name[RULESET_NAME_SIZE];
 };
 static ComposedDroid composed[COMPOSED_KINDS][COMPOSED_TYPES][DROID_PHASES];
+static long composed_count = 0;
 
 void ForgetComposedDroids(void) {
   for (auto &kind : composed)
@@ -121,10 +122,54 @@ static SDL_Surface *ComposedPicture(int kind, int type, int phase) {
   ComposeDroid(bodies[phase], digits, type);
   entry.picture = SDL_ConvertSurface(ComposeBlock, ComposeBlock->format, SDL_SWSURFACE);
   if (entry.picture == nullptr) return ComposeBlock;
+  composed_count++;
   SDL_SetAlpha(entry.picture, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
   snprintf(entry.name, sizeof entry.name, "%s", Druidmap[type].name);
   return entry.picture;
 }
+
+// The screen's top left pixel, copied as it is in memory.
+static int CopyFirstPixel(Uint8 *bytes, int to_screen) {
+  if (SDL_LockSurface(Screen) != 0) return 0;
+  Uint8 *pixel = (Uint8 *)Screen->pixels;
+  int size = Screen->format->BytesPerPixel;
+  if (pixel != nullptr && size <= 4) memcpy(to_screen ? pixel : bytes, to_screen ? bytes : pixel, size);
+  SDL_UnlockSurface(Screen);
+  return pixel != nullptr && size <= 4;
+}
+
+int ComposeAllDroids(void) {
+  int types = DroidTypeCount < COMPOSED_TYPES ? DroidTypeCount : COMPOSED_TYPES;
+  // SDL encodes a picture's runs at its first blit onto a new destination
+  // (and frees its pixels then): one pixel blitted onto the screen does it
+  // now, and the screen's pixel is put back.
+  Uint8 first_pixel[4];
+  int encode = Screen != nullptr && CopyFirstPixel(first_pixel, 0);
+  SDL_Rect clip = {0, 0, 0, 0};
+  if (encode) {
+    SDL_GetClipRect(Screen, &clip);
+    SDL_SetClipRect(Screen, nullptr);
+  }
+  int ready = 0;
+  for (int kind = 0; kind < COMPOSED_KINDS; kind++)
+    for (int type = 0; type < types; type++)
+      for (int phase = 0; phase < DROID_PHASES; phase++) {
+        SDL_Surface *picture = ComposedPicture(kind, type, phase);
+        if (picture == ComposeBlock) continue;
+        if (encode && !(picture->flags & SDL_RLEACCEL)) {
+          SDL_Rect one = {0, 0, 1, 1}, at = {0, 0, 0, 0};
+          SDL_BlitSurface(picture, &one, Screen, &at);
+        }
+        if (picture->flags & SDL_RLEACCEL) ready++;
+      }
+  if (encode) {
+    SDL_SetClipRect(Screen, &clip);
+    CopyFirstPixel(first_pixel, 1);
+  }
+  return ready;
+}
+
+long ComposedDroidsMade(void) { return composed_count; }
 
 static int TalkVisible(float text_time, const char *text) {
   return text != nullptr && text_time < GameConfig.WantedTextVisibleTime && GameConfig.Droid_Talk;

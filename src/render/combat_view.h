@@ -47,6 +47,14 @@ void PutDecal(float px, float py);
 // Drops the droid pictures composed so far (the pictures were reloaded).
 void ForgetComposedDroids(void);
 
+// Composes the pictures of every droid type of the ruleset in every phase, for
+// the Influencer and the enemies, and has them run-length encoded for Screen,
+// so that play allocates nothing for them. Returns how many are kept encoded.
+int ComposeAllDroids(void);
+
+// How many droid pictures have been composed and kept so far (for the tests).
+long ComposedDroidsMade(void);
+
 // Fills a rectangle of the screen with the colour (red, green, blue).
 void FillRectRGB(SDL_Rect rect, Uint8 red, Uint8 green, Uint8 blue);
 

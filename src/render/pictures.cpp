@@ -189,6 +189,8 @@ int InitPictures(void) {
   RescaleAllPictures(GameConfig.Vid_ScaleFactor);
   ForgetRotatedBullets();
   ForgetComposedDroids();
+  // Play draws droids of every type: their pictures are made now, not mid-game.
+  ComposeAllDroids();
 
   SelectFont(old_font);
   first_call = 0;

@@ -16,6 +16,7 @@
 #include "render/layout.h"
 #include "render/picture_set.h"
 #include "render/video.h"
+#include "support/fixed_scene.h"
 #include "support/pixel_surfaces.h"
 #include "support/render_support.h"
 #include "support/temp_tree.h"
@@ -309,6 +310,62 @@ TEST_F(BannerTest, TooLongTextsEndTheProgram) {
         ShowBanner("Mobile", nullptr, 0);
       },
       ::testing::ExitedWithCode(255), "Warning: String 1234567 too long for Right Infoline!!");
+}
+
+// The droid pictures are all composed and encoded when the pictures are
+// loaded: drawing droids of every type in every phase composes none, and a
+// picture composed in play (after the cache is dropped) looks the same as one
+// made at loading.
+struct ComposedDroids : ::testing::Test {
+  TempTree tree;
+  void TearDown() override {
+    TearDownFixedScene();
+    ForgetComposedDroids();
+  }
+  void DrawEveryTypeAndPhase(int type) {
+    for (int phase = 0; phase < DROID_PHASES; phase++) {
+      Me.type = type;
+      Me.energy = Druidmap[type].max_energy;
+      Me.phase = (float)phase;
+      for (int i = 0; i < 2; i++) {
+        AllEnemys[i].type = type;
+        AllEnemys[i].phase = (float)((phase + i) % DROID_PHASES);
+      }
+      DrawFixedScene();
+    }
+  }
+};
+
+TEST_F(ComposedDroids, PlayComposesNoneAndLoadingMakesTheSamePictures) {
+  long before = ComposedDroidsMade();
+  ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
+  ASSERT_GT(DroidTypeCount, 0);
+  long loaded = ComposedDroidsMade();
+  int expected = 2 * (DroidTypeCount < 64 ? DroidTypeCount : 64) * DROID_PHASES;
+  EXPECT_EQ(loaded - before, expected);
+  // All of them already encoded for the screen: their first blit in play allocates nothing either.
+  EXPECT_EQ(ComposeAllDroids(), expected);
+  EXPECT_EQ(ComposedDroidsMade(), loaded);
+
+  SetUpFixedScene();
+  for (int type = 0; type < DroidTypeCount; type++) DrawEveryTypeAndPhase(type);
+  EXPECT_EQ(ComposedDroidsMade(), loaded);
+
+  // The scene's own droids, from the loaded cache and then composed afresh.
+  TearDownFixedScene();
+  SetUpFixedScene();
+  DrawFixedScene();
+  SDL_Surface *from_loading = SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE);
+  ASSERT_NE(from_loading, nullptr);
+  ForgetComposedDroids();
+  DrawFixedScene();
+  EXPECT_GT(ComposedDroidsMade(), loaded);
+  int differing = 0;
+  for (int y = 0; y < Screen->h; y++)
+    for (int x = 0; x < Screen->w; x++)
+      if (ColourAt(Screen, x, y) != ColourAt(from_loading, x, y)) differing++;
+  EXPECT_EQ(differing, 0);
+  SDL_FreeSurface(from_loading);
 }
 
 }  // namespace

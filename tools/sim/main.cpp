@@ -421,7 +421,7 @@ int main(int argc, char **argv) {
   StartHeadlessRun((uint32_t)frame_min);
   long resident_start = 0, heap_start = 0;
   if (drawing) {
-    DrawFrame();  // the first frame makes the rotated bullet pictures and composes the droids in view
+    DrawFrame();  // the first frame makes the rotated bullet pictures of the shots in view
     resident_start = ResidentKb();
     heap_start = HeapInUseKb();
     printf("Resident memory at the start: %ld kB (heap in use %ld kB)\n", resident_start, heap_start);
