@@ -26,6 +26,9 @@ static void ReadLifts(const uint8_t *data, size_t size) {
     Check(lift.deck >= 0 && lift.deck < SHIP_MAX_LEVELS);
     Check(lift.up >= -1 && lift.up <= curShip.lift_count && lift.down >= -1 && lift.down <= curShip.lift_count);
     Check(lift.lift_row >= 0 && lift.lift_row < SHIP_MAX_LIFT_ROWS);
+    // A float position holds a tile exactly only up to 2^22; farther out the
+    // lookup cannot find the stop, which no deck can reach anyway.
+    if (abs(lift.x) > (1 << 22) || abs(lift.y) > (1 << 22)) continue;
     deck.number = lift.deck;
     Me.pos = {(float)lift.x + 0.3f, (float)lift.y - 0.2f};
     int found = GetCurrentLift();
