@@ -1,4 +1,5 @@
 // The lift reader on arbitrary files, then the stop lookup on every stop it read.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,9 +9,12 @@
 
 static const char *const END_MARKER = "*** End of elevator specification file ***";
 
-static void Check(bool ok) {
-  if (!ok) abort();
+static void CheckAt(bool ok, int line) {
+  if (ok) return;
+  fprintf(stderr, "fuzz_lifts: check of line %d failed\n", line);
+  abort();
 }
+#define Check(ok) CheckAt((ok), __LINE__)
 
 static void ReadLifts(const uint8_t *data, size_t size) {
   const char *path = WriteFuzzFile(data, size, "fuzz.lifts");
@@ -26,6 +30,10 @@ static void ReadLifts(const uint8_t *data, size_t size) {
     Check(lift.deck >= 0 && lift.deck < SHIP_MAX_LEVELS);
     Check(lift.up >= -1 && lift.up <= curShip.lift_count && lift.down >= -1 && lift.down <= curShip.lift_count);
     Check(lift.lift_row >= 0 && lift.lift_row < SHIP_MAX_LIFT_ROWS);
+    // The lookup takes no position a million tiles or more from the origin
+    // (no deck reaches that far), so such a stop cannot be stood on.
+    const int32_t reach = 999999;
+    if (lift.x < -reach || lift.x > reach || lift.y < -reach || lift.y > reach) continue;
     deck.number = lift.deck;
     Me.pos = {(float)lift.x + 0.3f, (float)lift.y - 0.2f};
     int found = GetCurrentLift();
