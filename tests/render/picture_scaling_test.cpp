@@ -10,13 +10,6 @@
 
 namespace {
 
-void ExpectRect(const SDL_Rect &r, int x, int y, int w, int h) {
-  EXPECT_EQ(r.x, x);
-  EXPECT_EQ(r.y, y);
-  EXPECT_EQ(r.w, w);
-  EXPECT_EQ(r.h, h);
-}
-
 struct PictureScalingTest : ::testing::Test {
   void SetUp() override {
     ResetLayoutRects();

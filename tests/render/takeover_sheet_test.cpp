@@ -5,16 +5,10 @@
 #include <cstring>
 
 #include "core/settings.h"
+#include "support/render_support.h"
 #include "support/temp_tree.h"
 
 namespace {
-
-void ExpectRect(const SDL_Rect &r, int x, int y, int w, int h) {
-  EXPECT_EQ(r.x, x);
-  EXPECT_EQ(r.y, y);
-  EXPECT_EQ(r.w, w);
-  EXPECT_EQ(r.h, h);
-}
 
 struct TakeoverSheetTest : ::testing::Test {
   TempTree tree;

@@ -4,6 +4,7 @@
 #define CORVANE_TESTS_SUPPORT_RENDER_SUPPORT_H
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -22,5 +23,13 @@ bool UseTestScreen(int w, int h, int depth);
 // comparison passes.
 bool MatchesReference(SDL_Surface *drawn, const std::string &reference, const std::string &update_path,
                       int channel_tolerance, int max_differing, std::string *message);
+
+// Expects the rectangle to be {x, y, w, h}, field by field.
+inline void ExpectRect(const SDL_Rect &r, int x, int y, int w, int h) {
+  EXPECT_EQ(r.x, x);
+  EXPECT_EQ(r.y, y);
+  EXPECT_EQ(r.w, w);
+  EXPECT_EQ(r.h, h);
+}
 
 #endif
