@@ -296,6 +296,8 @@ Uint8 MouseLeftTaken(void) {
   return latch;
 }
 
+int ConfirmTaken(void) { return KeyTaken(SDLK_SPACE) || MouseLeftTaken(); }
+
 Uint8 MouseRightHeld(void) {
   PollInput();
   return right_button;

@@ -46,6 +46,9 @@ void ForgetKey(int key);
 int ModHeld(int mask);
 Uint8 MouseLeftHeld(void);
 Uint8 MouseLeftTaken(void);
+// The confirm of every screen: a Space press, or failing that a left click,
+// taken. Called on its own it drops a confirm left pending from before.
+int ConfirmTaken(void);
 Uint8 MouseRightHeld(void);
 Uint8 MouseRightTaken(void);
 Uint8 WheelUpTaken(void);

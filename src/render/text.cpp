@@ -201,7 +201,7 @@ int ShowScrollingText(const char *text, const SDL_Rect *rect, int seconds) {
       speed += 5;
       if (speed > 150) speed = 150;
     }
-    if ((KeyTaken(SDLK_SPACE) || MouseLeftTaken()) && Elapsed(start) >= needed_ms) {
+    if (ConfirmTaken() && Elapsed(start) >= needed_ms) {
       result = 1;
       break;
     }

@@ -64,7 +64,7 @@ float DeckOverviewZoom(const Level *level, SDL_Rect window, int base_w, int base
 static void WaitForDismiss(void) {
   for (;;) {
     PassOfWaitingLoop();
-    if (KeyTaken(SDLK_SPACE) || MouseLeftTaken() || KeyTaken(SDLK_ESCAPE) || MouseRightTaken()) return;
+    if (ConfirmTaken() || KeyTaken(SDLK_ESCAPE) || MouseRightTaken()) return;
     ClockDelay(1);
   }
 }
@@ -237,7 +237,7 @@ void EnterKonsole(void) {
         DrawConsoleMenu(pos, CONSOLE_STRIP_ONLY);
       }
     }
-    if (KeyTaken(SDLK_SPACE) || MouseLeftTaken()) {
+    if (ConfirmTaken()) {
       PlayMenuSelectSound();
       switch (pos) {
         case CONSOLE_LOGOUT:

@@ -86,7 +86,7 @@ void EnterLift(void) {
 
   for (;;) {
     PassOfWaitingLoop();
-    if (KeyTaken(SDLK_SPACE) || MouseLeftTaken()) break;
+    if (ConfirmTaken()) break;
     if (MenuUpTaken() && IsStop(above)) {
       if (curShip.lifts[above].x == 99) {
         DebugLog(0, "Lift out of order, so sorry ..");

@@ -171,7 +171,7 @@ void ChooseSide(void) {
       OwnColor = 0;
       RivalColor = 1;
     }
-    int chosen = KeyTaken(SDLK_SPACE) || MouseLeftTaken();
+    int chosen = ConfirmTaken();
     if ((int32_t)(ClockTicks() - t) >= COUNTDOWN_TICK_MS) {
       countdown--;
       char text[32];
@@ -186,7 +186,6 @@ void ChooseSide(void) {
 }
 
 // Space or a left click.
-static int PressTaken(void) { return KeyTaken(SDLK_SPACE) || MouseLeftTaken(); }
 
 // A droid page with the turning portrait, until Space or a click.
 static void ShowDroidPage(int type, int page) {
@@ -194,7 +193,7 @@ static void ShowDroidPage(int type, int page) {
   DrawDroidPortrait(ConsoleDroidRect, type, INFO_PORTRAIT_CYCLE, PORTRAIT_REDRAW);
   for (;;) {
     PassOfWaitingLoop();
-    if (PressTaken()) break;
+    if (ConfirmTaken()) break;
     DrawDroidPortrait(ConsoleDroidRect, type, INFO_PORTRAIT_CYCLE, 0);
     ClockDelay(1);
   }
@@ -252,7 +251,7 @@ int TakeoverGame(int droid) {
     uint32_t shown = ClockTicks();
     while ((int32_t)(ClockTicks() - shown) <= RESULT_WAIT_MS) {
       PassOfWaitingLoop();
-      if (PressTaken()) break;
+      if (ConfirmTaken()) break;
       ClockDelay(1);
     }
     if (over) break;

@@ -87,6 +87,6 @@ void ShowHighscoreTable(void) {
   }
   FlipDisplay(Screen);
 
-  while (!KeyTaken(SDLK_SPACE) && !MouseLeftTaken() && !KeyTaken(SDLK_ESCAPE)) ClockDelay(50);
+  while (!ConfirmTaken() && !KeyTaken(SDLK_ESCAPE)) ClockDelay(50);
   SelectFont(old_font);
 }

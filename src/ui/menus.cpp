@@ -104,8 +104,6 @@ static int MoveMenuCursor(int *cursor, int line_count) {
   return moved;
 }
 
-static int SelectTaken(void) { return KeyTaken(SDLK_SPACE) || MouseLeftTaken(); }
-
 // The loop of the main and the display menu: fill writes the line texts, act
 // runs the action of a selected line and returns 1 to leave the menu.
 typedef void (*FillLines)(char lines[][MENU_TEXT_SIZE]);
@@ -123,7 +121,7 @@ static void RunMenuLoop(int line_count, uint32_t delay, FillLines fill, LineActi
       ClockDelay(delay);
       PassOfWaitingLoop();
       if (KeyTaken(SDLK_ESCAPE)) leave = happened = 1;
-      if (SelectTaken()) {
+      if (ConfirmTaken()) {
         PlaySample(SOUND_ENTRY_MENU_SELECT);
         if (act(cursor)) leave = 1;
         happened = 1;
@@ -223,7 +221,7 @@ void RunSoundGraphicsMenu(void) {
         case LINE_GAMMA:
           break;
         case LINE_FULLSCREEN:
-          if (SelectTaken()) {
+          if (ConfirmTaken()) {
             SDL_WM_ToggleFullScreen(Screen);
             GameConfig.UseFullscreen = ToggledSetting(GameConfig.UseFullscreen);
             PlaySample(SOUND_ENTRY_MENU_SELECT);
@@ -231,7 +229,7 @@ void RunSoundGraphicsMenu(void) {
           }
           break;
         case LINE_BACK:
-          if (SelectTaken()) {
+          if (ConfirmTaken()) {
             PlaySample(SOUND_ENTRY_MENU_SELECT);
             leave = happened = 1;
           }
@@ -338,7 +336,7 @@ void RunLegacyMenu(void) {
       ClockDelay(1);
       PassOfWaitingLoop();
       if (KeyTaken(SDLK_ESCAPE)) leave = happened = 1;
-      if (SelectTaken()) {
+      if (ConfirmTaken()) {
         PlaySample(SOUND_ENTRY_MENU_SELECT);
         happened = 1;
         switch (cursor) {
@@ -434,7 +432,7 @@ void ShowCredits(void) {
   }
   SDL_Flip(Screen);
   for (;;) {
-    if (KeyTaken(SDLK_SPACE) || MouseLeftTaken() || KeyTaken(SDLK_ESCAPE)) break;
+    if (ConfirmTaken() || KeyTaken(SDLK_ESCAPE)) break;
     ClockDelay(50);
     PassOfWaitingLoop();
   }

@@ -42,11 +42,6 @@ enum {
   TERMINATED_MS = 3500
 };
 
-// A press left from before a screen does not end it.
-static void TakePendingPress(void) {
-  if (!KeyTaken(SDLK_SPACE)) MouseLeftTaken();
-}
-
 void Title(const char *briefing) {
   char name[MISSION_FILE_NAME_SIZE];
   ReadMissionName(briefing, "The title song in the sound subdirectory for this mission is : ", name, sizeof name);
@@ -90,13 +85,13 @@ void ShowMissionBriefing(const char *mission_text) {
 }
 
 void RunMissionIntro(void) {
-  TakePendingPress();
+  ConfirmTaken();  // a press left from before the screen does not end it
   int type = Me.type;
   DrawDroidInfoPage(type, DROID_PAGE_MISSION_START, 0);
   DrawDroidPortrait(ConsoleDroidRect, type, 3.0f, PORTRAIT_RESTART);
   uint32_t t0 = ClockTicks();
   while (ClockTicks() - t0 < INTRO_MS) {
-    if (KeyTaken(SDLK_SPACE) || MouseLeftTaken()) break;
+    if (ConfirmTaken()) break;
     DrawDroidPortrait(ConsoleDroidRect, type, 3.0f, 0);
     ClockDelay(1);
   }
@@ -114,7 +109,7 @@ void PlayVictorySequence(void) {
   ShownScore = (int)Score;
   Me.status = STATUS_VICTORY;
   ShowBanner(nullptr, nullptr, BANNER_FORCE);
-  TakePendingPress();
+  ConfirmTaken();  // a press left from before the screen does not end it
 
   // The deck goes on: blasts burn out and shots fly on, but nobody moves.
   uint32_t t0 = ClockTicks();
@@ -133,7 +128,7 @@ void PlayVictorySequence(void) {
   rect.w -= 20;
   SelectFont(QuilFont);
   ShowScrollingText(EndTitleText != nullptr ? EndTitleText : "", &rect, END_TITLE_SECONDS);
-  TakePendingPress();
+  ConfirmTaken();  // a press left from before the screen does not end it
 }
 
 void DrawTerminatedScreen(void) {
