@@ -327,6 +327,11 @@ void ResetWheel(void) {
   wheel_down_count = 0;
 }
 
+int UpHeld(void) { return KeyHeld(SDLK_UP) || KeyHeld('w'); }
+int DownHeld(void) { return KeyHeld(SDLK_DOWN) || KeyHeld('s'); }
+int LeftHeld(void) { return KeyHeld(SDLK_LEFT) || KeyHeld('a'); }
+int RightHeld(void) { return KeyHeld(SDLK_RIGHT) || KeyHeld('d'); }
+
 int MenuUpTaken(void) { return KeyTaken(SDLK_UP) || KeyTaken('w') || WheelUpTaken(); }
 
 int MenuDownTaken(void) { return KeyTaken(SDLK_DOWN) || KeyTaken('s') || WheelDownTaken(); }

@@ -56,6 +56,11 @@ Uint8 WheelDownTaken(void);
 void ResetWheel(void);
 // Menu steps: a press of the up arrow, W or a wheel step up (down arrow, S or a
 // wheel step down), taken; one per call.
+// A direction held: its arrow key (the stick on the handheld) or its letter.
+int UpHeld(void);
+int DownHeld(void);
+int LeftHeld(void);
+int RightHeld(void);
 int MenuUpTaken(void);
 int MenuDownTaken(void);
 // 0 when a direction key is held or the pointer aims away from the centre.

@@ -19,10 +19,10 @@ enum { INFLUENCER_EXPLOSION_BLASTS = 10 };
 // while the left button is held and the pointer is off the centre.
 static Finepoint AimDirection(void) {
   Finepoint aim = {0, 0};
-  if (KeyHeld(SDLK_DOWN) || KeyHeld('s')) aim.y = 1;
-  if (KeyHeld(SDLK_UP) || KeyHeld('w')) aim.y = -1;
-  if (KeyHeld(SDLK_LEFT) || KeyHeld('a')) aim.x = -1;
-  if (KeyHeld(SDLK_RIGHT) || KeyHeld('d')) aim.x = 1;
+  if (DownHeld()) aim.y = 1;
+  if (UpHeld()) aim.y = -1;
+  if (LeftHeld()) aim.x = -1;
+  if (RightHeld()) aim.x = 1;
   if (MouseLeftHeld() && (input_axis.x != 0 || input_axis.y != 0)) {
     int m = abs(input_axis.x) > abs(input_axis.y) ? abs(input_axis.x) : abs(input_axis.y);
     aim.x = (float)((double)input_axis.x / m);

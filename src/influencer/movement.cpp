@@ -25,11 +25,6 @@ static const double TRANSFER_HOLD_TIME = 0.3;
 // The energy of a body that gives out under the Influencer's control.
 static const float FALLBACK_ENERGY = 25.0f;
 
-static int Up(void) { return KeyHeld(SDLK_UP) || KeyHeld('w'); }
-static int Down(void) { return KeyHeld(SDLK_DOWN) || KeyHeld('s'); }
-static int Left(void) { return KeyHeld(SDLK_LEFT) || KeyHeld('a'); }
-static int Right(void) { return KeyHeld(SDLK_RIGHT) || KeyHeld('d'); }
-
 // The sign for a push away: a difference of 0 counts as positive.
 static float PushSign(float value) { return value < 0 ? -1.0f : 1.0f; }
 
@@ -76,10 +71,10 @@ void MoveInfluence(void) {
     transfer_hold_time = 0;
   }
 
-  if (Up()) Me.speed.y -= a;
-  if (Down()) Me.speed.y += a;
-  if (Left()) Me.speed.x -= a;
-  if (Right()) Me.speed.x += a;
+  if (UpHeld()) Me.speed.y -= a;
+  if (DownHeld()) Me.speed.y += a;
+  if (LeftHeld()) Me.speed.x -= a;
+  if (RightHeld()) Me.speed.x += a;
 
   // The hold time only grows while fire stays held, and survives a release.
   int fire = KeyHeld(SDLK_SPACE);
@@ -122,8 +117,8 @@ static void Brake(float *speed) {
 }
 
 void ApplyInfluenceFriction(void) {
-  if (!Left() && !Right()) Brake(&Me.speed.x);
-  if (!Up() && !Down()) Brake(&Me.speed.y);
+  if (!LeftHeld() && !RightHeld()) Brake(&Me.speed.x);
+  if (!UpHeld() && !DownHeld()) Brake(&Me.speed.y);
 }
 
 void DrainInfluenceHealth(void) {

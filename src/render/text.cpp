@@ -193,11 +193,11 @@ int ShowScrollingText(const char *text, const SDL_Rect *rect, int seconds) {
       }
       noted = ClockTicks();
     }
-    if (KeyHeld(SDLK_UP) || KeyHeld(SDLK_w) || WheelUpTaken()) {
+    if (UpHeld() || WheelUpTaken()) {
       speed -= 5;
       if (speed < -150) speed = -150;
     }
-    if (KeyHeld(SDLK_DOWN) || KeyHeld(SDLK_s) || WheelDownTaken()) {
+    if (DownHeld() || WheelDownTaken()) {
       speed += 5;
       if (speed > 150) speed = 150;
     }
@@ -253,9 +253,9 @@ char *GetString(int length, int echo) {
     PassOfWaitingLoop();
     // The arrow keys follow the handheld's stick; on a keyboard "w" and "s"
     // turn the wheel, as they move everywhere else.
-    if (KeyHeld(SDLK_UP) || KeyHeld(SDLK_w)) {
+    if (UpHeld()) {
       i = (i + 1) % TEXT_WHEEL_CHARS;
-    } else if (KeyHeld(SDLK_DOWN) || KeyHeld(SDLK_s)) {
+    } else if (DownHeld()) {
       i = (i + TEXT_WHEEL_CHARS - 1) % TEXT_WHEEL_CHARS;
     } else if (KeyHeld('y')) {
       ForgetKey('y');

@@ -264,11 +264,11 @@ void PlayTakeoverBout(const BoutDisplay *display) {
   while (!finishing) {
     if (each_pass != nullptr) each_pass();
     uint32_t now = ClockTicks();
-    if (!up_latch && (KeyHeld(SDLK_UP) || KeyHeld('w'))) {
+    if (!up_latch && UpHeld()) {
       up_latch = 1;
       press_time = now;
     }
-    if (!down_latch && (KeyHeld(SDLK_DOWN) || KeyHeld('s'))) {
+    if (!down_latch && DownHeld()) {
       down_latch = 1;
       press_time = now;
     }
@@ -304,12 +304,12 @@ void PlayTakeoverBout(const BoutDisplay *display) {
       int repeat_due = Elapsed(now, press_time) > KEY_REPEAT_MS;
       if (wheel_up > 0 || (up_latch && repeat_due)) {
         if (--CapsuleRow[OwnColor] <= 0) CapsuleRow[OwnColor] = BOARD_ROWS;
-        if (!KeyHeld(SDLK_UP) && !KeyHeld('w')) up_latch = 0;
+        if (!UpHeld()) up_latch = 0;
         if (wheel_up > 0) wheel_up--;
       }
       if (wheel_down > 0 || (down_latch && repeat_due)) {
         if (++CapsuleRow[OwnColor] > BOARD_ROWS) CapsuleRow[OwnColor] = 1;
-        if (!KeyHeld(SDLK_DOWN) && !KeyHeld('s')) down_latch = 0;
+        if (!DownHeld()) down_latch = 0;
         if (wheel_down > 0) wheel_down--;
       }
       if (fire_latch && CapsulesLeft[0] > 0) SetCapsule(OwnColor, 0, OWN_CAPSULE_LIFE);

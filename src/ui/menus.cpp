@@ -91,12 +91,12 @@ static void DrawMenu(const char lines[][MENU_TEXT_SIZE], int line_count, int cur
 // Up and down with keys, "w"/"s" and the wheel; returns 1 when the cursor moved.
 static int MoveMenuCursor(int *cursor, int line_count) {
   int moved = 0;
-  if (KeyTaken(SDLK_UP) || KeyTaken('w') || WheelUpTaken()) {
+  if (MenuUpTaken()) {
     PlaySample(SOUND_ENTRY_MENU_MOVE);
     *cursor = MenuCursorStep(*cursor, line_count, -1);
     moved = 1;
   }
-  if (KeyTaken(SDLK_DOWN) || KeyTaken('s') || WheelDownTaken()) {
+  if (MenuDownTaken()) {
     PlaySample(SOUND_ENTRY_MENU_MOVE);
     *cursor = MenuCursorStep(*cursor, line_count, +1);
     moved = 1;
