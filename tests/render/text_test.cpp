@@ -13,6 +13,7 @@
 #include "render/layout.h"
 #include "render/video.h"
 #include "support/pixel_surfaces.h"
+#include "support/pushed_input.h"
 
 namespace {
 
@@ -23,25 +24,21 @@ enum { GLYPH_W = 10, GLYPH_H = 20 };
 enum Press { NONE, UP, DOWN, KEY_Y, KEY_N, SHIFT, SPACE, WHEEL_DOWN, KEY_W, KEY_S };
 
 void Push(Press press, int down) {
-  SDL_Event e = {};
   if (press == UP || press == DOWN) {
     PushJoyButton(press == UP ? JOY_DIR_UP : JOY_DIR_DOWN, down);
     return;
   }
   if (press == WHEEL_DOWN) {
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_WHEELDOWN;
-    SDL_PushEvent(&e);
+    PushMouseButton(SDL_BUTTON_WHEELDOWN, down);
     return;
   }
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.keysym.sym = press == KEY_Y   ? SDLK_y
-                     : press == KEY_N ? SDLK_n
-                     : press == KEY_W ? SDLK_w
-                     : press == KEY_S ? SDLK_s
-                     : press == SHIFT ? SDLK_RSHIFT
-                                      : SDLK_SPACE;
-  SDL_PushEvent(&e);
+  PushKey(press == KEY_Y   ? SDLK_y
+          : press == KEY_N ? SDLK_n
+          : press == KEY_W ? SDLK_w
+          : press == KEY_S ? SDLK_s
+          : press == SHIFT ? SDLK_RSHIFT
+                           : SDLK_SPACE,
+          down);
 }
 
 // The presses of each pass of a waiting loop, by pass or by virtual time.
