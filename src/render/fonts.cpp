@@ -112,22 +112,30 @@ void DrawText(SDL_Surface *surface, BitmapFont *font, int x, int y, const char *
 
 void DrawText(SDL_Surface *surface, int x, int y, const char *text) { DrawText(surface, selected_font, x, y, text); }
 
-void PrintText(SDL_Surface *surface, BitmapFont *font, int x, int y, const char *format, ...) {
+// The formatted text, cut to the print buffer, drawn at (x, y) or, with
+// centred set, centred on the surface at y.
+static void PrintFormatted(SDL_Surface *surface, BitmapFont *font, int x, int y, int centred, const char *format,
+                           va_list args) {
   char text[PRINT_TEXT_BUFFER_SIZE];
+  vsnprintf(text, sizeof text, format, args);
+  if (centred)
+    DrawCenteredText(surface, font, y, text);
+  else
+    DrawText(surface, font, x, y, text);
+}
+
+void PrintText(SDL_Surface *surface, BitmapFont *font, int x, int y, const char *format, ...) {
   va_list args;
   va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
+  PrintFormatted(surface, font, x, y, 0, format, args);
   va_end(args);
-  DrawText(surface, font, x, y, text);
 }
 
 void PrintText(SDL_Surface *surface, int x, int y, const char *format, ...) {
-  char text[PRINT_TEXT_BUFFER_SIZE];
   va_list args;
   va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
+  PrintFormatted(surface, selected_font, x, y, 0, format, args);
   va_end(args);
-  DrawText(surface, selected_font, x, y, text);
 }
 
 void DrawCenteredText(SDL_Surface *surface, BitmapFont *font, int y, const char *text) {
@@ -140,21 +148,17 @@ void DrawCenteredText(SDL_Surface *surface, int y, const char *text) {
 }
 
 void PrintCenteredText(SDL_Surface *surface, BitmapFont *font, int y, const char *format, ...) {
-  char text[PRINT_TEXT_BUFFER_SIZE];
   va_list args;
   va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
+  PrintFormatted(surface, font, 0, y, 1, format, args);
   va_end(args);
-  DrawCenteredText(surface, font, y, text);
 }
 
 void PrintCenteredText(SDL_Surface *surface, int y, const char *format, ...) {
-  char text[PRINT_TEXT_BUFFER_SIZE];
   va_list args;
   va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
+  PrintFormatted(surface, selected_font, 0, y, 1, format, args);
   va_end(args);
-  DrawCenteredText(surface, selected_font, y, text);
 }
 
 // Reads the marker row: each run of pixels unlike the separator at (0, 0) is
