@@ -208,11 +208,8 @@ static void SavePortraitBackground(SDL_Rect rect) {
     portrait_background = nullptr;
   }
   if (portrait_background == nullptr) {
-    SDL_Surface *work = SDL_CreateRGBSurface(SDL_SWSURFACE, rect.w, rect.h, VideoDepth, 0, 0, 0, 0);
-    if (work == nullptr) return;
-    portrait_background = ToScreenFormat(work, 0);
-    SDL_FreeSurface(work);
-    if (portrait_background == nullptr) return;
+    portrait_background = CopySurfaceArea(Screen, rect);
+    return;
   }
   SDL_Rect from = rect;
   SDL_BlitSurface(Screen, &from, portrait_background, nullptr);
