@@ -10,7 +10,6 @@
 #include "data/ruleset.h"
 #include "devtools/cheat_menu.h"
 #include "droids/enemies.h"
-#include "droids/enemies.h"
 #include "droids/enemy_movement.h"
 #include "influencer/influencer.h"
 #include "influencer/movement.h"
