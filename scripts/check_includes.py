@@ -1,11 +1,14 @@
 #!/usr/bin/python3
-"""Fails when the files of src/ and tools/ include each other in a circle.
+"""Fails when the files of src/ and tools/ include each other in a circle, or
+when the folders of src/ do.
 
 A header and its source file are one node ("core/settings" for settings.h and
 settings.cpp). An edge runs from a node to every node it includes with
-#include "..." (looked up beside the file, then under src/). With --floors the
-script prints each node's floor: 1 for a node that includes nothing of ours,
-otherwise one above the highest node it includes.
+#include "..." (looked up beside the file, then under src/). A folder of src/
+uses another when one of its files includes one of the other's; the folders
+must form floors, each using only folders below it, and the script prints
+them. With --floors it also prints each node's floor: 1 for a node that
+includes nothing of ours, otherwise one above the highest node it includes.
 """
 import os
 import re
@@ -91,6 +94,35 @@ def floors(edges):
     return floor
 
 
+def folder_of(node):
+    """The folder of src/ a node lies in, or None for the nodes of tools/."""
+    if node.startswith("tools/") or "/" not in node:
+        return None
+    return node.split("/", 1)[0]
+
+
+def folder_graph(edges):
+    """Folder-to-folder edges, each with one include that makes it (for the report)."""
+    folders, why = {}, {}
+    for v, targets in edges.items():
+        fv = folder_of(v)
+        if fv is None:
+            continue
+        folders.setdefault(fv, set())
+        for w in sorted(targets):
+            fw = folder_of(w)
+            if fw is not None and fw != fv:
+                folders[fv].add(fw)
+                why.setdefault((fv, fw), "%s includes %s" % (v, w))
+    return folders, why
+
+
+def print_floors(edges):
+    floor = floors(edges)
+    for level in range(1, max(floor.values()) + 1):
+        print("%2d: %s" % (level, " ".join(sorted(v for v in floor if floor[v] == level))))
+
+
 def main():
     edges = graph()
     found = cycles(edges)
@@ -99,14 +131,21 @@ def main():
         for v in component:
             inside = sorted(w for w in edges[v] if w in component)
             print("  %s includes %s" % (v, ", ".join(inside)))
-    if found:
+    folders, why = folder_graph(edges)
+    folder_cycles = cycles(folders)
+    for component in folder_cycles:
+        print("folder cycle between: " + ", ".join(component))
+        for v in component:
+            for w in sorted(folders[v]):
+                if w in component:
+                    print("  %s uses %s: %s" % (v, w, why[(v, w)]))
+    if found or folder_cycles:
         return 1
+    print("no include cycles among %d files; the folders of src/ in floors:" % len(edges))
+    print_floors(folders)
     if "--floors" in sys.argv:
-        floor = floors(edges)
-        for level in range(1, max(floor.values()) + 1):
-            print("%2d: %s" % (level, " ".join(sorted(v for v in floor if floor[v] == level))))
-    else:
-        print("no include cycles among %d files" % len(edges))
+        print("files in floors:")
+        print_floors(edges)
     return 0
 
 

@@ -6,7 +6,7 @@
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
-#include "render/layout.h"
+#include "core/layout.h"
 
 int joy_sensitivity = 1;
 InputAxis input_axis = {0, 0};

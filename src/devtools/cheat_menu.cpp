@@ -15,9 +15,9 @@
 #include "core/input.h"
 #include "core/types.h"
 #include "data/ruleset.h"
-#include "droids/enemies.h"
-#include "droids/enemy_movement.h"
-#include "influencer/influencer.h"
+#include "world/enemies.h"
+#include "play/enemy_movement.h"
+#include "world/influencer.h"
 #include "render/combat_view.h"
 #include "render/fonts.h"
 #include "render/picture_scaling.h"
@@ -25,7 +25,7 @@
 #include "render/video.h"
 #include "shipsystems/console.h"
 #include "sound/sound.h"
-#include "weapons/bullets_blasts.h"
+#include "play/bullets_blasts.h"
 #include "world/ship.h"
 
 int HideInvisibleMap = 0;

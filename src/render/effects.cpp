@@ -6,7 +6,7 @@
 #include "core/frame_clock.h"
 #include "core/random.h"
 #include "render/fonts.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "render/text.h"
 #include "render/video.h"
 #include "sound/sound.h"

@@ -3,7 +3,7 @@
 #include <SDL_rotozoom.h>
 
 #include "data/ruleset.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "render/picture_set.h"
 #include "render/rescale.h"
 #include "render/takeover_sheet.h"

@@ -11,14 +11,14 @@
 #include "data/ruleset.h"
 #include "render/combat_view.h"
 #include "render/fonts.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "render/picture_scaling.h"
 #include "render/picture_set.h"
 #include "render/takeover_sheet.h"
 #include "render/text.h"
 #include "render/themes.h"
 #include "render/video.h"
-#include "weapons/bullets_blasts.h"
+#include "play/bullets_blasts.h"
 
 static int first_call = 1;
 

@@ -5,7 +5,7 @@
 #include "core/debug_log.h"
 #include "core/shutdown.h"
 #include "data/marked_text.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "render/rescale.h"
 
 // Piece sizes in the sheet; the rectangles follow from them with a 2-pixel gap.

@@ -11,7 +11,7 @@
 #include "core/input.h"
 #include "core/shutdown.h"
 #include "render/fonts.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "render/video.h"
 
 int TextCursorX = 0;

@@ -13,7 +13,7 @@
 #include "core/shutdown.h"
 #include "data/marked_text.h"
 #include "data/ruleset.h"
-#include "render/layout.h"
+#include "core/layout.h"
 
 ThemeListing ThemeList;
 

@@ -10,7 +10,7 @@
 #include "core/shared_flags.h"
 #include "core/shutdown.h"
 #include "data/marked_text.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "render/rescale.h"
 
 SDL_Surface *Screen = nullptr;

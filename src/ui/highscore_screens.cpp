@@ -10,15 +10,15 @@
 #include "core/input.h"
 #include "core/types.h"
 #include "data/marked_text.h"
-#include "influencer/influencer.h"
+#include "world/influencer.h"
 #include "render/combat_view.h"
 #include "render/effects.h"
 #include "render/fonts.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "render/picture_set.h"
 #include "render/text.h"
 #include "render/video.h"
-#include "ui/highscores.h"
+#include "data/highscores.h"
 
 SDL_Rect DrawFinalDroidPicture(void) {
   SDL_Rect picture = {(Sint16)(UserRect.x + UserRect.w / 2 - PortraitRect.w / 2),

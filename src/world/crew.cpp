@@ -9,7 +9,7 @@
 #include "core/shutdown.h"
 #include "data/marked_text.h"
 #include "data/ruleset.h"
-#include "droids/enemies.h"
+#include "world/enemies.h"
 #include "world/ship.h"
 
 // The text being read. A data error normally ends the program; where a test

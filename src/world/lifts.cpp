@@ -7,7 +7,7 @@
 #include "core/debug_log.h"
 #include "core/shutdown.h"
 #include "data/marked_text.h"
-#include "influencer/influencer.h"
+#include "world/influencer.h"
 
 // The text being read. A data error normally ends the program; where a test
 // hook returns instead, the next read releases what the broken one left.

@@ -6,8 +6,8 @@
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "data/ruleset.h"
-#include "droids/enemies.h"
-#include "influencer/influencer.h"
+#include "world/enemies.h"
+#include "world/influencer.h"
 #include "sound/sound.h"
 
 float DoorTimer = 0.0f;

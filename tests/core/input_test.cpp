@@ -4,7 +4,7 @@
 
 #include "core/frame_clock.h"
 #include "core/settings.h"
-#include "render/layout.h"
+#include "core/layout.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 
 #include "core/game_state.h"
 #include "core/types.h"
-#include "droids/enemies.h"
-#include "influencer/influencer.h"
+#include "world/enemies.h"
+#include "world/influencer.h"
 #include "render/combat_view.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "sound/sound.h"
 #include "support/action_fixture.h"
 #include "support/scripted_screen.h"
-#include "weapons/bullets_blasts.h"
+#include "play/bullets_blasts.h"
 #include "world/ship.h"
 
 using namespace action_test;

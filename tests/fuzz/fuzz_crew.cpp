@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/ruleset.h"
-#include "droids/enemies.h"
+#include "world/enemies.h"
 #include "fuzz_support.h"
 #include "world/crew.h"
 #include "world/ship.h"

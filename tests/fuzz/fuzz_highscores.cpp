@@ -10,7 +10,7 @@
 
 #include "core/settings.h"
 #include "fuzz_support.h"
-#include "ui/highscores.h"
+#include "data/highscores.h"
 
 static std::string folder, saved;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "fuzz_support.h"
-#include "influencer/influencer.h"
+#include "world/influencer.h"
 #include "world/lifts.h"
 
 static const char *const END_MARKER = "*** End of elevator specification file ***";

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/settings.h"
-#include "data/mission.h"
-#include "droids/enemies.h"
+#include "play/mission.h"
+#include "world/enemies.h"
 #include "fuzz_support.h"
 #include "world/ship.h"
 

@@ -7,9 +7,9 @@
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "data/ruleset.h"
-#include "droids/enemies.h"
+#include "world/enemies.h"
 #include "fuzz_support.h"
-#include "influencer/influencer.h"
+#include "world/influencer.h"
 #include "world/map_queries.h"
 #include "world/ship.h"
 

@@ -9,7 +9,7 @@
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
 #include "render/fonts.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "render/text.h"
 #include "render/video.h"
 #include "support/pixel_surfaces.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/layout.h"
+#include "core/layout.h"
 #include "render/picture_set.h"
 #include "render/video.h"
 #include "support/pixel_surfaces.h"

@@ -7,7 +7,7 @@
 
 #include "core/settings.h"
 #include "data/ruleset.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "render/picture_scaling.h"
 #include "render/picture_set.h"
 #include "render/themes.h"

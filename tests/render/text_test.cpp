@@ -10,7 +10,7 @@
 #include "core/frame_clock.h"
 #include "core/input.h"
 #include "render/fonts.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "render/video.h"
 #include "support/pixel_surfaces.h"
 #include "support/pushed_input.h"

@@ -11,7 +11,7 @@
 #include "core/settings.h"
 #include "data/marked_text.h"
 #include "data/ruleset.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "support/temp_tree.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/frame_clock.h"
-#include "core/game_loop.h"
+#include "app/game_loop.h"
 #include "core/input.h"
 #include "core/screen_hooks.h"
 #include "core/types.h"
-#include "influencer/influencer.h"
+#include "world/influencer.h"
 #include "render/fonts.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "render/picture_set.h"
 #include "render/video.h"
 #include "shipsystems/droid_pages.h"

@@ -6,13 +6,13 @@
 
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
-#include "core/game_loop.h"
+#include "app/game_loop.h"
 #include "core/screen_hooks.h"
 #include "core/input.h"
-#include "influencer/influencer.h"
+#include "world/influencer.h"
 #include "ship_screen_fixture.h"
 #include "support/pushed_input.h"
-#include "weapons/bullets_blasts.h"
+#include "play/bullets_blasts.h"
 
 using namespace ship_screen_test;
 

@@ -7,8 +7,8 @@
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
 #include "core/input.h"
-#include "influencer/influencer.h"
-#include "render/layout.h"
+#include "world/influencer.h"
+#include "core/layout.h"
 #include "render/video.h"
 #include "sound/sound.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "influencer/influencer.h"
+#include "world/influencer.h"
 #include "render/combat_view.h"
 #include "render/fonts.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "render/video.h"
 #include "shipsystems/console.h"
 #include "shipsystems/droid_pages.h"

@@ -3,16 +3,16 @@
 #include <cstring>
 
 #include "core/frame_clock.h"
-#include "core/game_loop.h"
+#include "app/game_loop.h"
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
-#include "droids/enemies.h"
-#include "influencer/influencer.h"
-#include "influencer/movement.h"
-#include "influencer/special_fields.h"
-#include "weapons/bullets_blasts.h"
+#include "world/enemies.h"
+#include "world/influencer.h"
+#include "play/influencer_movement.h"
+#include "play/special_fields.h"
+#include "play/bullets_blasts.h"
 #include "world/map_queries.h"
 
 namespace action_test {

@@ -6,7 +6,7 @@
 #include "core/frame_clock.h"
 #include "core/input.h"
 #include "core/settings.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "render/text.h"
 #include "render/themes.h"
 #include "render/video.h"

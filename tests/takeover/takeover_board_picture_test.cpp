@@ -7,10 +7,10 @@
 #include <string>
 
 #include "data/ruleset.h"
-#include "droids/enemies.h"
-#include "influencer/influencer.h"
+#include "world/enemies.h"
+#include "world/influencer.h"
 #include "render/combat_view.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "render/picture_set.h"
 #include "render/video.h"
 #include "support/fixed_scene.h"

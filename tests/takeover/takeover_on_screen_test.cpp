@@ -13,13 +13,13 @@
 #include <string>
 
 #include "core/frame_clock.h"
-#include "core/game_loop.h"
+#include "app/game_loop.h"
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/screen_hooks.h"
 #include "data/ruleset.h"
-#include "droids/enemies.h"
-#include "influencer/influencer.h"
+#include "world/enemies.h"
+#include "world/influencer.h"
 #include "render/combat_view.h"
 #include "render/text.h"
 #include "render/video.h"
@@ -28,7 +28,7 @@
 #include "support/temp_tree.h"
 #include "takeover/board.h"
 #include "takeover/takeover.h"
-#include "weapons/bullets_blasts.h"
+#include "play/bullets_blasts.h"
 
 namespace {
 

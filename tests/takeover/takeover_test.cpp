@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "droids/enemies.h"
-#include "influencer/influencer.h"
+#include "world/enemies.h"
+#include "world/influencer.h"
 #include "support/action_fixture.h"
 #include "takeover/board.h"
 

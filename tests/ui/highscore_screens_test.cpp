@@ -9,14 +9,14 @@
 #include "core/input.h"
 #include "core/types.h"
 #include "core/settings.h"
-#include "influencer/influencer.h"
+#include "world/influencer.h"
 #include "render/fonts.h"
 #include "render/video.h"
 #include "support/fixed_scene.h"
 #include "support/pushed_input.h"
 #include "support/render_support.h"
 #include "support/temp_tree.h"
-#include "ui/highscores.h"
+#include "data/highscores.h"
 
 namespace {
 

@@ -14,18 +14,18 @@
 
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
-#include "core/game_loop.h"
+#include "app/game_loop.h"
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/screen_hooks.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
 #include "core/types.h"
-#include "data/mission.h"
-#include "droids/enemies.h"
-#include "influencer/influencer.h"
+#include "play/mission.h"
+#include "world/enemies.h"
+#include "world/influencer.h"
 #include "render/combat_view.h"
-#include "render/layout.h"
+#include "core/layout.h"
 #include "render/picture_scaling.h"
 #include "render/pictures.h"
 #include "render/text.h"
@@ -36,7 +36,7 @@
 #include "support/render_support.h"
 #include "support/temp_tree.h"
 #include "support/test_support.h"
-#include "ui/highscores.h"
+#include "data/highscores.h"
 
 namespace {
 

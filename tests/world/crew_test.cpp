@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "droids/enemies.h"
+#include "world/enemies.h"
 #include "world_test_support.h"
 
 using namespace world_test;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "influencer/influencer.h"
+#include "world/influencer.h"
 #include "world_test_support.h"
 
 using namespace world_test;

@@ -9,8 +9,8 @@
 #include "core/game_state.h"
 #include "core/shutdown.h"
 #include "data/ruleset.h"
-#include "droids/enemies.h"
-#include "influencer/influencer.h"
+#include "world/enemies.h"
+#include "world/influencer.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "content_checks.h"
 #include "core/debug_log.h"
 #include "core/settings.h"
-#include "data/mission.h"
+#include "play/mission.h"
 #include "data/ruleset.h"
-#include "droids/enemies.h"
+#include "world/enemies.h"
 #include "render/themes.h"
 #include "world/ship.h"
 

@@ -1,0 +1,229 @@
+#include "app/game_loop.h"
+
+#include <SDL.h>
+
+#include "core/frame_clock.h"
+#include "core/input.h"
+#include "core/screen_hooks.h"
+#include "core/settings.h"
+#include "play/mission.h"
+#include "data/ruleset.h"
+#include "devtools/cheat_menu.h"
+#include "world/enemies.h"
+#include "play/enemy_movement.h"
+#include "world/influencer.h"
+#include "play/influencer_movement.h"
+#include "play/special_fields.h"
+#include "render/combat_view.h"
+#include "render/effects.h"
+#include "core/layout.h"
+#include "render/picture_set.h"
+#include "render/video.h"
+#include "sound/sound.h"
+#include "ui/menus.h"
+#include "ui/mission_screens.h"
+#include "play/bullets_blasts.h"
+#include "world/map_queries.h"
+#include "world/ship.h"
+
+enum { ALERT_LEVEL_MAX = 3, DECK_COLOR_DARK = 6 };
+
+void AdvanceFrameCounters(void) {
+  // FrameDuration is fetched anew at each use: it changes when the hold flag is cleared.
+  InBlastSoundTimer += FrameDuration();
+  RefreshSoundTimer += FrameDuration();
+  Me.cry_time += FrameDuration();
+  Me.timer += FrameDuration();
+  if (CurLevel != nullptr && CurLevel->light_timer >= 0) CurLevel->light_timer -= FrameDuration();
+  Me.transfer_sound_time += FrameDuration();
+  Me.text_time += FrameDuration();
+  DoorTimer += FrameDuration();
+
+  // The timers above used the duration from before a hold; from here on it measures again.
+  if (FrameHoldFlag) FrameHoldFlag = 0;
+
+  if (Me.reload_wait > 0) {
+    Me.reload_wait -= FrameDuration();
+    if (Me.reload_wait < 0) Me.reload_wait = 0;
+  }
+
+  // The shown score follows the score by at most one point per frame.
+  if ((float)ShownScore < Score) ShownScore++;
+  if (Score < (float)ShownScore) ShownScore--;
+
+  if (DeathCount > 0) {
+    DeathCount -= FrameDuration() * DeathCountDrainRate;
+    if (DeathCount < 0) DeathCount = 0;
+  }
+  // A ruleset without an alert step goes to the top level at the first kill.
+  float alert = AlertStep > 0 ? DeathCount / (float)AlertStep : (DeathCount > 0 ? ALERT_LEVEL_MAX : 0);
+  AlertLevel = alert >= ALERT_LEVEL_MAX ? ALERT_LEVEL_MAX : (int)alert;
+  Score += AlertLevel * AlertBonusRate * FrameDuration();
+
+  for (Enemy &e : AllEnemys) {
+    if (e.status == STATUS_OUT) continue;
+    if (e.wait_time > 0) {
+      e.wait_time -= FrameDuration();
+      if (e.wait_time < 0) e.wait_time = 0;
+    }
+    if (e.reload_wait > 0) {
+      e.reload_wait -= FrameDuration();
+      if (e.reload_wait <= 0) e.reload_wait = 0;
+    }
+    e.text_time += FrameDuration();
+  }
+}
+
+// Still the picture of the deck until Space: everything animates in place,
+// nothing moves; "c" holds even the animation, for screenshots.
+void PauseGame(void) {
+  Me.status = STATUS_PAUSE;
+  Assemble_Combat_Picture(COMBAT_FLUSH);
+  int cheese = 0;
+  for (;;) {
+    StartFrameTiming();
+    if (!cheese) {
+      AdvanceInfluencePhase();
+      AnimateRefresh();
+      AdvanceEnemyPhases();
+    }
+    ShowBanner(nullptr, nullptr, 0);
+    Assemble_Combat_Picture(COMBAT_FLUSH);
+    ClockDelay(1);
+    FinishFrameTiming();
+    if (KeyTaken('c')) {
+      cheese = !cheese;
+      Me.status = cheese ? STATUS_CHEESE : STATUS_PAUSE;
+    }
+    if (KeyTaken(SDLK_SPACE)) break;
+  }
+}
+
+void HandleSpecialKeys(void) {
+  // Each key is taken every frame, so a press is never kept for later.
+  if (KeyTaken('q')) AskQuit();
+  if (KeyTaken('c') && ModHeld(KMOD_ALT) && ModHeld(KMOD_CTRL) && ModHeld(KMOD_SHIFT)) RunCheatMenu();
+  if (KeyTaken(SDLK_ESCAPE)) RunMainMenu();
+  if (KeyTaken('p')) PauseGame();
+  if (KeyTaken(SDLK_F12)) SaveScreenshot();
+}
+
+void DarkenClearedDeck(void) {
+  if (CurLevel->empty == 1 && CurLevel->light_timer <= 0 && CurLevel->color != DECK_COLOR_DARK) {
+    CurLevel->color = DECK_COLOR_DARK;
+    ChangeMusic("BYCOLOR", CurLevel->color);
+  }
+}
+
+void DetectMissionVictory(void) {
+  // A frame that has begun the defeat is not won as well.
+  if (GameOver || Me.status == STATUS_TERMINATED) return;
+  int count = EnemySlotsInUse();
+  for (int i = 0; i < count; i++)
+    if (IsLiveStatus(AllEnemys[i].status)) return;
+  // A ship without any droid is won at once.
+  Score += MISSION_BONUS;
+  if (VictoryScreens != nullptr) VictoryScreens();
+  GameOver = 1;
+}
+
+void (*FrameStepTrace)(const char *step) = nullptr;
+
+static void Step(const char *name) {
+  if (FrameStepTrace != nullptr) FrameStepTrace(name);
+}
+
+void RunFrameSteps(int mode) {
+  Step("AdvanceFrameCounters");
+  AdvanceFrameCounters();
+  if (mode == FRAME_FULL) {
+    Step("HandleSpecialKeys");
+    HandleSpecialKeys();
+    SDL_ShowCursor(CursorWanted ? SDL_ENABLE : SDL_DISABLE);
+  }
+  Step("OperateDoors");
+  OperateDoors();
+  Step("AnimateRefresh");
+  AnimateRefresh();
+  Step("AdvanceBlasts");
+  AdvanceBlasts();
+  Step("UpdateAlertTiles");
+  UpdateAlertTiles();
+  if (mode == FRAME_FULL) {
+    Step("ShowBanner");
+    ShowBanner(nullptr, nullptr, 0);
+  }
+  Step("AdvanceBullets");
+  AdvanceBullets();
+  // What is drawn is the state after the last frame's movement, before this frame's hits.
+  if (mode == FRAME_FULL) {
+    Step("Assemble_Combat_Picture");
+    Assemble_Combat_Picture(COMBAT_FLUSH);
+  }
+  Step("CheckBulletHits");
+  for (int n = 0; n < MAX_BULLETS; n++) CheckBulletHits(n);
+  Step("MoveInfluence");
+  MoveInfluence();
+  Step("MoveAllEnemies");
+  MoveAllEnemies();
+  Step("ResolveInfluenceWallContact");
+  ResolveInfluenceWallContact();
+  Step("CheckInfluenceDroidContacts");
+  CheckInfluenceDroidContacts();
+  Step("DarkenClearedDeck");
+  DarkenClearedDeck();
+  Step("DetectMissionVictory");
+  DetectMissionVictory();
+}
+
+void RunFrame(void) {
+  StartFrameTiming();
+  RunFrameSteps(FRAME_FULL);
+  FinishFrameTiming();
+}
+
+// The ship's pictures of the lift and console screens follow the picture scale.
+void ScaleShipRects(float factor) {
+  if (factor == 1.0f) return;
+  for (int d = 0; d < curShip.level_count && d < SHIP_MAX_LEVELS; d++)
+    for (int r = 0; r < curShip.deck_rect_counts[d] && r < SHIP_MAX_DECK_RECTS; r++)
+      ScaleRect(&curShip.deck_rects[d][r], factor);
+  for (int r = 0; r < curShip.lift_row_count && r < SHIP_MAX_LIFT_ROWS; r++)
+    ScaleRect(&curShip.lift_row_rects[r], factor);
+}
+
+void RunMissionLoop(void) {
+  for (;;) {
+    InitNewMission("Velmora.mission");
+    ScaleShipRects(GameConfig.Vid_ScaleFactor);
+    RunMissionIntro();
+    while (!GameOver) RunFrame();
+  }
+}
+
+void StartHeadlessRun(uint32_t frame_ms) {
+  ResetFrameClock();
+  UseVirtualClock(1, 0, 0);
+  StartFrameTiming();
+  AdvanceVirtualClock(frame_ms);
+  FinishFrameTiming();
+}
+
+void RunHeadlessFrame(uint32_t frame_ms) {
+  StartFrameTiming();
+  RunFrameSteps(FRAME_HEADLESS);
+  AdvanceVirtualClock(frame_ms);
+  FinishFrameTiming();
+}
+
+int RunHeadlessFrames(int count, uint32_t frame_ms) {
+  int frames = 0;
+  while (frames < count) {
+    RunHeadlessFrame(frame_ms);
+    frames++;
+    if (GameOver) break;
+  }
+  return frames;
+}
+
+void StopHeadlessRun(void) { UseVirtualClock(0, 0, 0); }

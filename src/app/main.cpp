@@ -1,0 +1,18 @@
+// The program's entry: start-up, then missions for ever.
+#include <SDL.h>
+
+#include "core/debug_log.h"
+#include "app/game_loop.h"
+#include "core/input.h"
+#include "app/startup.h"
+#include "sound/sound.h"
+
+int main(int argc, char **argv) {
+  sound_on = 1;
+  debug_level = 0;
+  joy_sensitivity = 1;
+  GameOver = 0;
+  InitProgram(argc, argv);
+  SDL_ShowCursor(0);
+  RunMissionLoop();
+}

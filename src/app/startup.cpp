@@ -1,0 +1,148 @@
+#include "app/startup.h"
+
+#include <getopt.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/debug_log.h"
+#include "core/frame_clock.h"
+#include "core/input.h"
+#include "core/screen_hooks.h"
+#include "core/settings.h"
+#include "core/shutdown.h"
+#include "data/marked_text.h"
+#include "data/ruleset.h"
+#include "devtools/cheat_menu.h"
+#include "world/influencer.h"
+#include "core/layout.h"
+#include "render/pictures.h"
+#include "render/themes.h"
+#include "render/video.h"
+#include "shipsystems/console.h"
+#include "shipsystems/lift_ride.h"
+#include "sound/sound.h"
+#include "takeover/takeover.h"
+#include "play/bullets_blasts.h"
+#include "world/ship.h"
+#include "data/highscores.h"
+#include "ui/mission_screens.h"
+
+const char *const VersionText = "Corvane " CORVANE_VERSION;
+
+const char *const UsageText =
+    "Usage: corvane [-v|--version] \n"
+    "                    [-q|--nosound] \n"
+    "                    [-s|--sound] \n"
+    "                    [-f|--fullscreen] [-w|--window]\n"
+    "                    [-j|--sensitivity]\n"
+    "                    [-d|--debug=LEVEL]\n"
+    "                    [-r|--scale=RESOLUTION_SCALE]\n"
+    "\n";
+
+void ReadCommandLine(int argc, char **argv) {
+  static const struct option long_options[] = {
+      {"version", no_argument, nullptr, 'v'},     {"help", no_argument, nullptr, 'h'},
+      {"nosound", no_argument, nullptr, 'q'},     {"sound", no_argument, nullptr, 's'},
+      {"debug", optional_argument, nullptr, 'd'}, {"window", no_argument, nullptr, 'w'},
+      {"fullscreen", no_argument, nullptr, 'f'},  {"sensitivity", required_argument, nullptr, 'j'},
+      {"scale", required_argument, nullptr, 'r'}, {nullptr, 0, nullptr, 0}};
+
+  optind = 0;  // start afresh, so the parser may run more than once
+  for (;;) {
+    int c = getopt_long(argc, argv, "vqst:h?d::wfj:r:", long_options, nullptr);
+    if (c == -1) break;
+    switch (c) {
+      case 'v':
+        printf("%s\n", VersionText);
+        printf("A top-down droid action game for the GP2X handheld and Linux desktops.\n");
+        exit(0);
+      case 'h':
+      case '?':
+        fputs(UsageText, stdout);
+        exit(0);
+      case 'q':
+        sound_on = 0;
+        break;
+      case 's':
+        sound_on = 1;
+        break;
+      case 'd':
+        debug_level = optarg != nullptr ? (int)strtol(optarg, nullptr, 10) : 1;
+        break;
+      case 'w':
+        GameConfig.UseFullscreen = 0;
+        break;
+      case 'f':
+        GameConfig.UseFullscreen = 1;
+        break;
+      case 'j': {
+        long value = strtol(optarg, nullptr, 10);
+        if (value < 0 || value > 32) {
+          printf("\nJoystick sensitivity must lie in the range [0;32]\n");
+          ShutdownProgram(-1);
+        }
+        joy_sensitivity = (int)value;
+        break;
+      }
+      case 'r':
+        GameConfig.Vid_ScaleFactor = (float)atof(optarg);
+        if (!ScaleFactorAcceptable(GameConfig.Vid_ScaleFactor)) {
+          DebugLog(0, "ERROR: illegal scale entered: %s\n", optarg);
+          ShutdownProgram(-1);
+        }
+        DebugLog(1, "Graphics scale set to %f\n", GameConfig.Vid_ScaleFactor);
+        break;
+      default:
+        printf("\nOption %c not implemented yet! Ignored.", c);
+        break;
+    }
+  }
+}
+
+void InitProgram(int argc, char **argv) {
+  // The first ruleset read allocates the bullet table; no bullet has pictures yet.
+  Bulletmap = nullptr;
+  for (Bullet &bullet : AllBullets) bullet.pictures_made = 0;
+  FrameHoldFlag = 0;
+
+  SetDefaultSettings();
+  Me.text = nullptr;
+  Me.text_time = 0;
+  LoadSettings();
+  RegisterShutdownSave(SaveSettings);  // a normal end keeps them
+  ReadCommandLine(argc, argv);
+
+  UserRect = GameConfig.FullUserRect ? UserRectFull : UserRectClassic;
+
+  ScanThemes();
+
+  ScaleRect(&ScreenRect, GameConfig.Vid_ScaleFactor);
+
+  OpenVideo();
+  ShowPicture(find_file("title.jpg", "graphics/", PLAIN_DIR, CRITICAL));
+  SDL_Flip(Screen);
+
+  InitSound();
+  VolumeChanged = ApplyVolumeSettings;
+  InitJoystick();
+  Init_Game_Data("corvane.ruleset");
+
+  srand(ClockTicks());
+
+  LoadHighscoreTable();
+  RegisterShutdownSave(SaveHighscoreTable);
+  CurLevel = nullptr;
+  HideInvisibleMap = 0;
+
+  if (InitPictures() == 0) {
+    DebugLog(1, "\n Error in InitPictures reported back...\n");
+    ShutdownProgram(-1);
+  }
+  InstallMissionScreens();
+  InstallTakeoverScreen();
+
+  // The rules reach the ship's screens through their hooks.
+  LiftScreen = EnterLift;
+  KonsoleScreen = EnterKonsole;
+}

@@ -1,6 +1,0 @@
-#include "influencer/influencer.h"
-
-Influencer Me;
-int history_index = 0;
-float transfer_hold_time = 0.0f;
-int InvincibleMode = 0;

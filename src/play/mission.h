@@ -1,0 +1,43 @@
+// The mission file: the ruleset, ship, lift and crew files it names, the
+// opening remark, the end title and the start points; and the mission start.
+#ifndef CORVANE_PLAY_MISSION_H
+#define CORVANE_PLAY_MISSION_H
+
+#include <cstddef>
+
+enum {
+  MISSION_FILE_NAME_SIZE = 500,  // a data file name and its terminator
+  MISSION_SONG_NAME_SIZE = 1000  // the end-title song and its terminator
+};
+
+// Played and scrolled by the victory sequence.
+extern char EndTitleSong[MISSION_SONG_NAME_SIZE];
+extern char *EndTitleText;  // owned; replaced by the next mission
+// The Influencer's opening remark (Me.text points here while it shows); owned.
+extern char *MissionStartComment;
+// Start points listed in the mission file, and the position (0-based) of the chosen one.
+extern int MissionStartPointCount;
+extern int MissionStartPoint;
+
+// One word after label in text into a buffer of size bytes; a longer word
+// would name some other file once cut, so it is a data error.
+void ReadMissionName(const char *text, const char *label, char *buffer, size_t size);
+
+// Reads the mission file name from "map/" and everything it names: the
+// ruleset, the ship, the lifts, the opening remark, the crew, the end title,
+// and the start point chosen at random (CurLevel and Me.pos). Opens no window.
+// Returns the mission text for the briefing; the caller releases it.
+// Data errors end the program.
+char *LoadMission(const char *name);
+
+// Start point k (0 for the first) of the mission text: the deck position
+// (into the ship's deck table), column and row; 0, or -1 when the text has no
+// start point k. A start point lacking one of its labels is a data error.
+int ReadMissionStartPoint(const char *text, int k, int *deck, int *x, int *y);
+
+// The whole start of a mission: resets the per-mission state, loads the
+// mission, shows the briefing (when there is a screen) and places the
+// Influencer on its start point.
+void InitNewMission(const char *name);
+
+#endif

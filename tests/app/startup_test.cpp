@@ -1,0 +1,232 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/debug_log.h"
+#include "core/input.h"
+#include "core/shutdown.h"
+#include "core/settings.h"
+#include "sound/sound.h"
+#include "support/test_support.h"
+
+namespace {
+
+// Options that change settings and go on, parsed in this process.
+struct OptionCase {
+  std::vector<const char *> args;
+  int sound;
+  int debug;
+  int fullscreen;
+  int sensitivity;
+  float scale;
+};
+
+const OptionCase kOptionCases[] = {
+    {{}, 1, 0, 0, 1, 1.0f},
+    {{"-q"}, 0, 0, 0, 1, 1.0f},
+    {{"-q", "-s"}, 1, 0, 0, 1, 1.0f},
+    {{"--nosound", "--sound"}, 1, 0, 0, 1, 1.0f},
+    {{"-s", "--nosound"}, 0, 0, 0, 1, 1.0f},
+    {{"-d"}, 1, 1, 0, 1, 1.0f},
+    {{"-d0"}, 1, 0, 0, 1, 1.0f},
+    {{"-d2"}, 1, 2, 0, 1, 1.0f},
+    {{"--debug=2"}, 1, 2, 0, 1, 1.0f},
+    {{"--debug"}, 1, 1, 0, 1, 1.0f},
+    {{"-d", "2"}, 1, 1, 0, 1, 1.0f},  // a detached level is a plain argument, ignored
+    {{"-w", "-f"}, 1, 0, 1, 1, 1.0f},
+    {{"--fullscreen", "--window"}, 1, 0, 0, 1, 1.0f},
+    {{"-j", "32"}, 1, 0, 0, 32, 1.0f},
+    {{"-j0"}, 1, 0, 0, 0, 1.0f},
+    {{"--sensitivity=7"}, 1, 0, 0, 7, 1.0f},
+    {{"-r", "0.5"}, 1, 0, 0, 1, 0.5f},
+    {{"--scale=2"}, 1, 0, 0, 1, 2.0f},
+    {{"level", "-q", "other"}, 0, 0, 0, 1, 1.0f},
+};
+
+class OptionTest : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionTest, SetsItsSettingAndGoesOn) {
+  const OptionCase &c = GetParam();
+  SetDefaultSettings();
+  sound_on = 1;
+  debug_level = 0;
+  joy_sensitivity = 1;
+  std::vector<char *> argv;
+  argv.push_back((char *)"corvane");
+  for (const char *a : c.args) argv.push_back((char *)a);
+  argv.push_back(nullptr);
+  ReadCommandLine((int)argv.size() - 1, argv.data());
+  int debug = debug_level;
+  debug_level = 0;
+  EXPECT_EQ(sound_on, c.sound);
+  EXPECT_EQ(debug, c.debug);
+  EXPECT_EQ(GameConfig.UseFullscreen, c.fullscreen);
+  EXPECT_EQ(joy_sensitivity, c.sensitivity);
+  EXPECT_FLOAT_EQ(GameConfig.Vid_ScaleFactor, c.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, OptionTest, ::testing::ValuesIn(kOptionCases));
+
+TEST(CommandLine, OptionTIsReportedAndParsingGoesOn) {
+  sound_on = 1;
+  char *argv[] = {(char *)"corvane", (char *)"-t", (char *)"x", (char *)"-q", nullptr};
+  testing::internal::CaptureStdout();
+  ReadCommandLine(4, argv);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nOption t not implemented yet! Ignored.");
+  EXPECT_EQ(sound_on, 0);
+  sound_on = 1;
+}
+
+// Options that end the program, run on the real binary with a scratch HOME.
+struct EndingCase {
+  const char *args;
+  int status;
+  const char *out;  // exact standard output, or nullptr for the usage text
+  const char *err;  // a part of standard error, or ""
+};
+
+const EndingCase kEndingCases[] = {
+    {"--help", 0, nullptr, ""},
+    {"-h", 0, nullptr, ""},
+    {"'-?'", 0, nullptr, ""},
+    {"--bogus", 0, nullptr, ""},
+    {"-x", 0, nullptr, ""},
+    {"-j", 0, nullptr, ""},
+    {"--scale", 0, nullptr, ""},
+    {"-t", 0, nullptr, ""},
+    {"-j 33", 255, "\nJoystick sensitivity must lie in the range [0;32]\n", "Termination of Corvane initiated"},
+    {"-j -1", 255, "\nJoystick sensitivity must lie in the range [0;32]\n", ""},
+    {"-r 0", 255, "", "ERROR: illegal scale entered: 0\n"},
+    {"--scale=abc", 255, "", "ERROR: illegal scale entered: abc\n"},
+    {"-r -1", 255, "", "ERROR: illegal scale entered: -1\n"},
+    {"--scale=nan", 255, "", "ERROR: illegal scale entered: nan\n"},
+    {"--scale=inf", 255, "", "ERROR: illegal scale entered: inf\n"},
+    {"-r 1000", 255, "", "ERROR: illegal scale entered: 1000\n"},
+};
+
+class EndingOptionTest : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(EndingOptionTest, EndsWithItsStatusAndText) {
+  const EndingCase &c = GetParam();
+  std::string home = MakeTempDir();
+  std::string game = ProgramWords(CORVANE_BINARY_DIR "/corvane");
+  ProgramResult r = RunProgram("cd '" + home + "' && HOME='" + home + "' " + game + " " + c.args);
+  RemoveTree(home);
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.out, c.out != nullptr ? c.out : UsageText);
+  EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, EndingOptionTest, ::testing::ValuesIn(kEndingCases));
+
+TEST(CommandLine, UsageTextIsExact) {
+  EXPECT_STREQ(UsageText,
+               "Usage: corvane [-v|--version] \n"
+               "                    [-q|--nosound] \n"
+               "                    [-s|--sound] \n"
+               "                    [-f|--fullscreen] [-w|--window]\n"
+               "                    [-j|--sensitivity]\n"
+               "                    [-d|--debug=LEVEL]\n"
+               "                    [-r|--scale=RESOLUTION_SCALE]\n"
+               "\n");
+}
+
+TEST(CommandLine, VersionPrintsTheNoticeAndExitsZero) {
+  ProgramResult r = RunProgram(ProgramWords(CORVANE_BINARY_DIR "/corvane") + " --version");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("Corvane " CORVANE_VERSION "\n", 0), 0u) << r.out;
+}
+
+TEST(Startup, WithoutDataItEndsWithAClearMessage) {
+  std::string home = MakeTempDir();
+  // A theme is all there is, so start-up gets as far as the title picture.
+  mkdir((home + "/graphics").c_str(), 0755);
+  mkdir((home + "/graphics/classic_theme").c_str(), 0755);
+  WriteTextFile(home + "/graphics/classic_theme/config.theme", "theme\n");
+  ProgramResult r =
+      RunProgram("cd '" + home + "' && HOME='" + home + "' " + ProgramWords(CORVANE_BINARY_DIR "/corvane") + " -q");
+  RemoveTree(home);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_NE(r.err.find("ERROR: file title.jpg not found ...cannot run without it!\n"), std::string::npos) << r.err;
+}
+
+TEST(MyMalloc, ZeroBytesGiveAValidZeroedBlock) {
+  unsigned char *block = (unsigned char *)MyMalloc(0);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block[0], 0);
+  free(block);
+  unsigned char *big = (unsigned char *)MyMalloc(4096);
+  for (int i = 0; i < 4096; i++) ASSERT_EQ(big[i], 0);
+  free(big);
+}
+
+// A normal end saves the settings; any other status saves nothing.
+class ShutdownTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A death test runs again in a fresh process, which must find the same HOME.
+    const char *inherited = getenv("CORVANE_TEST_HOME");
+    home = inherited != nullptr ? inherited : MakeTempDir();
+    setenv("CORVANE_TEST_HOME", home.c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    SetDefaultSettings();
+    LoadSettings();  // sets ConfigDir and creates the folder
+    RegisterShutdownSave(SaveSettings);
+  }
+  void TearDown() override {
+    unsetenv("CORVANE_TEST_HOME");
+    RemoveTree(home);
+  }
+  std::string home;
+};
+
+TEST_F(ShutdownTest, StatusZeroWritesTheSettings) {
+  EXPECT_EXIT(ShutdownProgram(0), ::testing::ExitedWithCode(0),
+              "\n-{70}\nTermination of Corvane initiated\\.\\.\\.Thank you for playing Corvane\\.\n\n");
+  EXPECT_TRUE(FileExists(home + "/.corvaneClassic/config"));
+}
+
+TEST_F(ShutdownTest, FailureStatusWritesNothing) {
+  EXPECT_EXIT(ShutdownProgram(-1), ::testing::ExitedWithCode(255), "Thank you for playing Corvane");
+  EXPECT_FALSE(FileExists(home + "/.corvaneClassic/config"));
+}
+
+// "corvane -v" must not wait on a FIFO named "config" in the settings folder.
+TEST(Startup, FifoConfigDoesNotHoldTheStart) {
+  std::string home = MakeTempDir();
+  mkdir((home + "/.corvaneClassic").c_str(), 0700);
+  ASSERT_EQ(mkfifo((home + "/.corvaneClassic/config").c_str(), 0600), 0);
+  ProgramResult r = RunProgram("HOME='" + home + "' timeout 10 " + ProgramWords(CORVANE_BINARY_DIR "/corvane") + " -v");
+  RemoveTree(home);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("Corvane " CORVANE_VERSION "\n", 0), 0u) << r.out;
+}
+
+// Defaults, then the settings file, then the command line: the option wins.
+TEST(Startup, CommandLineOverridesTheSettingsFile) {
+  std::string home = MakeTempDir();
+  mkdir((home + "/.corvaneClassic").c_str(), 0700);
+  WriteTextFile(home + "/.corvaneClassic/config",
+                "Corvane Version = 1\nUseFullscreen = 1\nVid_ScaleFactor = 0.5\nDroid_Talk = 1\n");
+  setenv("HOME", home.c_str(), 1);
+  char arg0[] = "corvane", arg1[] = "-q", arg2[] = "-w", arg3[] = "-r", arg4[] = "1";
+  char *argv[] = {arg0, arg1, arg2, arg3, arg4, nullptr};
+  EXPECT_EXIT(
+      {
+        InitProgram(5, argv);
+        fprintf(stderr, "fullscreen=%d scale=%.2f talk=%d\n", GameConfig.UseFullscreen, GameConfig.Vid_ScaleFactor,
+                GameConfig.Droid_Talk);
+        exit(0);
+      },
+      ::testing::ExitedWithCode(0), "fullscreen=0 scale=1.00 talk=1\n");
+  unsetenv("HOME");
+  RemoveTree(home);
+}
+
+}  // namespace
