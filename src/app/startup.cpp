@@ -8,6 +8,7 @@
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
 #include "core/input.h"
+#include "core/random.h"
 #include "core/screen_hooks.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
@@ -128,7 +129,7 @@ void InitProgram(int argc, char **argv) {
   InitJoystick();
   Init_Game_Data("corvane.ruleset");
 
-  srand(ClockTicks());
+  SeedRandom(ClockTicks());
 
   LoadHighscoreTable();
   RegisterShutdownSave(SaveHighscoreTable);

@@ -12,6 +12,7 @@
 #include "app/game_loop.h"
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/random.h"
 #include "core/screen_hooks.h"
 #include "data/ruleset.h"
 #include "world/enemies.h"
@@ -120,7 +121,7 @@ struct TakeoverScreenTest : ::testing::Test {
     GameOver = 0;
     InvincibleMode = 0;
     SavedEnergy = 0;
-    srand(3);
+    SeedRandom(3);
     UseVirtualClock(1, 1000, 1);
     PollInput();
     ResetInputState();

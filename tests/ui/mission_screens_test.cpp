@@ -17,6 +17,7 @@
 #include "app/game_loop.h"
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/random.h"
 #include "core/screen_hooks.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
@@ -123,7 +124,7 @@ struct MissionCycleTest : ::testing::Test {
     SetDefaultSettings();
     snprintf(ConfigDir, sizeof ConfigDir, "%s", config.c_str());
     sound_on = 0;
-    srand(11);
+    SeedRandom(11);
     ResetLayoutRects();
     ResetPictureScaling();
     ResetPictureLoading();
