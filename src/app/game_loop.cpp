@@ -123,14 +123,16 @@ void DetectMissionVictory(void) {
     if (IsLiveStatus(AllEnemys[i].status)) return;
   // A ship without any droid is won at once.
   Score += MISSION_BONUS;
-  if (VictoryScreens != nullptr) VictoryScreens();
+  OpenVictoryScreens();
   GameOver = 1;
 }
 
-void (*FrameStepTrace)(const char *step) = nullptr;
+static FrameStepHook frame_step_hook = nullptr;
+
+void SetFrameStepHook(FrameStepHook hook) { frame_step_hook = hook; }
 
 static void Step(const char *name) {
-  if (FrameStepTrace != nullptr) FrameStepTrace(name);
+  if (frame_step_hook != nullptr) frame_step_hook(name);
 }
 
 void RunFrameSteps(int mode) {
@@ -214,16 +216,6 @@ void RunHeadlessFrame(uint32_t frame_ms) {
   RunFrameSteps(FRAME_HEADLESS);
   AdvanceVirtualClock(frame_ms);
   FinishFrameTiming();
-}
-
-int RunHeadlessFrames(int count, uint32_t frame_ms) {
-  int frames = 0;
-  while (frames < count) {
-    RunHeadlessFrame(frame_ms);
-    frames++;
-    if (GameOver) break;
-  }
-  return frames;
 }
 
 void StopHeadlessRun(void) { UseVirtualClock(0, 0, 0); }

@@ -125,7 +125,7 @@ void InitProgram(int argc, char **argv) {
   SDL_Flip(Screen);
 
   InitSound();
-  VolumeChanged = ApplyVolumeSettings;
+  SetVolumeHook(ApplyVolumeSettings);
   InitJoystick();
   Init_Game_Data("corvane.ruleset");
 
@@ -144,6 +144,6 @@ void InitProgram(int argc, char **argv) {
   InstallTakeoverScreen();
 
   // The rules reach the ship's screens through their hooks.
-  LiftScreen = EnterLift;
-  KonsoleScreen = EnterKonsole;
+  SetLiftScreenHook(EnterLift);
+  SetKonsoleScreenHook(EnterKonsole);
 }

@@ -17,8 +17,9 @@ struct InputAxis {
 extern InputAxis input_axis;
 
 // Called after the volume buttons changed both volumes in GameConfig; start-up
-// sets it to the sound's own setter, so input never calls into sound itself.
-extern void (*VolumeChanged)(void);
+// installs the sound's own setter, so input never calls into sound itself.
+typedef void (*VolumeHook)(void);
+void SetVolumeHook(VolumeHook hook);
 
 // Joystick buttons 0 to 18; 11 to 18 are the synthetic stick directions.
 enum {

@@ -264,4 +264,4 @@ int TakeoverGame(int droid) {
 
 static void RunTakeover(int droid) { TakeoverGame(droid); }
 
-void InstallTakeoverScreen(void) { TakeoverScreen = RunTakeover; }
+void InstallTakeoverScreen(void) { SetTakeoverScreenHook(RunTakeover); }

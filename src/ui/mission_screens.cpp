@@ -178,7 +178,7 @@ void RunDefeatScreens(void) {
 }
 
 void InstallMissionScreens(void) {
-  BriefingScreen = ShowMissionBriefing;
-  VictoryScreens = PlayVictorySequence;
-  DefeatScreens = RunDefeatScreens;
+  SetBriefingScreenHook(ShowMissionBriefing);
+  SetVictoryScreensHook(PlayVictorySequence);
+  SetDefeatScreensHook(RunDefeatScreens);
 }

@@ -206,7 +206,7 @@ TEST(TakeoverOnScreen, PlayerTakesOverADroid) {
     TearDownFixedScene();
     UseVirtualClock(0, 0, 0);
     ResetInputState();
-    TakeoverScreen = nullptr;
+    SetTakeoverScreenHook(nullptr);
   }
   run = nullptr;
 }

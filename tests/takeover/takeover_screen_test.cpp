@@ -135,7 +135,7 @@ struct TakeoverScreenTest : ::testing::Test {
     SetTextPassHook(nullptr);
     UseVirtualClock(0, 0, 0);
     ResetInputState();
-    TakeoverScreen = nullptr;
+    SetTakeoverScreenHook(nullptr);
     ResetEnemyTable();
     DroidCount = 0;
     for (int row = 0; row < deck.ylen; row++) free(deck.map[row]);
@@ -231,7 +231,7 @@ TEST_F(TakeoverScreenTest, DeadlockStartsANewBoutWithNewCapsulesAndTheLeftSide) 
                                   {"Finish-95", KeyEvent('w', 1, KMOD_LCTRL | KMOD_LALT), nullptr},
                                   {nullptr, KeyEvent('w', 0), nullptr}});
   InstallTakeoverScreen();
-  TakeoverScreen(droid);
+  OpenTakeoverScreen(droid);
   uint32_t end = ClockTicks();
   EXPECT_EQ(script_next, script.size());
   ASSERT_EQ(bouts.size(), 3u);

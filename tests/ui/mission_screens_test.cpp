@@ -164,9 +164,9 @@ struct MissionCycleTest : ::testing::Test {
   void TearDown() override {
     SetTextPassHook(nullptr);
     UseVirtualClock(0, 0, 0);
-    BriefingScreen = nullptr;
-    DefeatScreens = nullptr;
-    VictoryScreens = nullptr;
+    SetBriefingScreenHook(nullptr);
+    SetDefeatScreensHook(nullptr);
+    SetVictoryScreensHook(nullptr);
     unsetenv(SHARED_CONFIG);
   }
 
