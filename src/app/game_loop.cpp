@@ -141,7 +141,7 @@ void RunFrameSteps(int mode) {
   if (mode == FRAME_FULL) {
     Step("HandleSpecialKeys");
     HandleSpecialKeys();
-    SDL_ShowCursor(CursorWanted ? SDL_ENABLE : SDL_DISABLE);
+    ShowPointerIfWanted();
   }
   Step("OperateDoors");
   OperateDoors();

@@ -122,7 +122,7 @@ void InitProgram(int argc, char **argv) {
 
   OpenVideo();
   ShowPicture(find_file("title.jpg", "graphics/", PLAIN_DIR, CRITICAL));
-  SDL_Flip(Screen);
+  FlipDisplay();
 
   InitSound();
   SetVolumeHook(ApplyVolumeSettings);

@@ -76,6 +76,8 @@ extern Uint8 CursorWanted;
 // causes at once, keeping the time of the last real mouse use: a pointer that
 // follows the keyboard does not count as the player using the mouse.
 void WarpPointer(int x, int y);
+// Where the pointer is on the screen.
+void PointerPosition(int *x, int *y);
 
 // Turns the stick position into synthetic joystick button events in SDL's queue.
 void AxisToButtons(void);

@@ -397,8 +397,8 @@ void Assemble_Combat_Picture(int mask) {
   }
 
   if (mask & COMBAT_FLUSH) {
-    SDL_UpdateRect(Screen, UserRect.x, UserRect.y, UserRect.w, UserRect.h);
-    SDL_UpdateRect(Screen, StatusTextRect.x, StatusTextRect.y, StatusTextRect.w, StatusTextRect.h);
+    UpdateDisplayArea(UserRect);
+    UpdateDisplayArea(StatusTextRect);
   }
   SDL_SetClipRect(Screen, nullptr);
 }
@@ -435,6 +435,6 @@ void ShowBanner(const char *left, const char *right, int flags) {
   snprintf(LastLeftInfo, sizeof LastLeftInfo, "%s", left_box);
   DrawText(Screen, QuilFont, RightInfoPos.x, RightInfoPos.y - glyph_height, right_box);
   snprintf(LastRightInfo, sizeof LastRightInfo, "%s", right_box);
-  if (!(flags & BANNER_NO_FLUSH)) SDL_UpdateRect(Screen, 0, 0, BannerRect.w, BannerRect.h);
+  if (!(flags & BANNER_NO_FLUSH)) UpdateDisplayArea({0, 0, BannerRect.w, BannerRect.h});
   BannerDirty = 0;
 }

@@ -173,7 +173,7 @@ __attribute__((noinline)) void DrawBenchFrames(int frames) {
 __attribute__((noinline)) void BlitBenchFrames(SDL_Surface *picture, int frames) {
   for (int i = 0; i < frames; i++) {
     SDL_BlitSurface(picture, nullptr, Screen, nullptr);
-    SDL_UpdateRect(Screen, 0, 0, 0, 0);
+    FlipDisplay();
   }
 }
 
