@@ -451,8 +451,8 @@ void Assemble_Combat_Picture(int mask) {
   }
 
   if (mask & COMBAT_FLUSH) {
-    SDL_UpdateRect(Screen, UserRect.x, UserRect.y, UserRect.w, UserRect.h);
-    SDL_UpdateRect(Screen, StatusTextRect.x, StatusTextRect.y, StatusTextRect.w, StatusTextRect.h);
+    UpdateDisplayArea(UserRect);
+    UpdateDisplayArea(StatusTextRect);
   }
   SDL_SetClipRect(Screen, nullptr);
 }
@@ -509,6 +509,6 @@ void ShowBanner(const char *left, const char *right, int flags) {
   DrawText(Screen, QuilFont, RightInfoPos.x, RightInfoPos.y - glyph_height, right_box);
   SDL_SetClipRect(Screen, nullptr);
   snprintf(LastRightInfo, sizeof LastRightInfo, "%s", right_box);
-  if (!(flags & BANNER_NO_FLUSH)) SDL_UpdateRect(Screen, 0, 0, BannerRect.w, BannerRect.h);
+  if (!(flags & BANNER_NO_FLUSH)) UpdateDisplayArea({0, 0, BannerRect.w, BannerRect.h});
   BannerDirty = 0;
 }

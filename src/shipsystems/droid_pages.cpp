@@ -160,10 +160,10 @@ void DrawDroidInfoPage(int type, int page, int flags) {
   }
 
   if (flags & DROID_PAGE_TEXT_ONLY) {
-    UpdateDisplayArea(Screen, head);
-    UpdateDisplayArea(Screen, ConsoleTextRect);
+    UpdateDisplayArea(head);
+    UpdateDisplayArea(ConsoleTextRect);
   } else {
-    FlipDisplay(Screen);
+    FlipDisplay();
   }
 }
 
@@ -268,7 +268,7 @@ void DrawDroidPortrait(SDL_Rect rect, int type, float cycle_time, int flags) {
     SDL_Rect from = {(Sint16)(portrait_frame * frame_width), 0, PortraitRect.w, PortraitRect.h};
     to = rect;
     SDL_BlitSurface(portrait, &from, Screen, &to);
-    UpdateDisplayArea(Screen, rect);
+    UpdateDisplayArea(rect);
     portrait_frame_time = now;
   }
   SDL_SetClipRect(Screen, nullptr);

@@ -165,9 +165,9 @@ TEST_F(FrameCounterTest, PlayAllocatesNothing) {
 TEST_F(FrameCounterTest, FrameStepsRunInTheirFixedOrder) {
   static std::vector<std::string> steps;
   steps.clear();
-  FrameStepTrace = [](const char *step) { steps.push_back(step); };
+  SetFrameStepHook([](const char *step) { steps.push_back(step); });
   RunHeadlessFrame(20);
-  FrameStepTrace = nullptr;
+  SetFrameStepHook(nullptr);
   const std::vector<std::string> expected = {"AdvanceFrameCounters",
                                              "OperateDoors",
                                              "AnimateRefresh",

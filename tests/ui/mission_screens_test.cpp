@@ -18,6 +18,7 @@
 #include "app/game_loop.h"
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/random.h"
 #include "core/screen_hooks.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
@@ -124,7 +125,7 @@ struct MissionCycleTest : ::testing::Test {
     SetDefaultSettings();
     snprintf(ConfigDir, sizeof ConfigDir, "%s", config.c_str());
     sound_on = 0;
-    srand(11);
+    SeedRandom(11);
     ResetLayoutRects();
     ResetPictureScaling();
     ResetPictureLoading();
@@ -164,9 +165,9 @@ struct MissionCycleTest : ::testing::Test {
   void TearDown() override {
     SetTextPassHook(nullptr);
     UseVirtualClock(0, 0, 0);
-    BriefingScreen = nullptr;
-    DefeatScreens = nullptr;
-    VictoryScreens = nullptr;
+    SetBriefingScreenHook(nullptr);
+    SetDefeatScreensHook(nullptr);
+    SetVictoryScreensHook(nullptr);
     unsetenv(SHARED_CONFIG);
   }
 
