@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/game_state.h"
 #include "core/input.h"
@@ -13,6 +15,7 @@
 #include "render/fonts.h"
 #include "render/video.h"
 #include "support/fixed_scene.h"
+#include "support/pixel_surfaces.h"
 #include "support/pushed_input.h"
 #include "support/render_support.h"
 #include "support/temp_tree.h"
@@ -29,8 +32,8 @@ TEST_F(HighscoreListReferenceScene, ListShowsRankNameAndOnlyRealScores) {
   ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
   ConfigDir[0] = '\0';
   LoadHighscoreTable();
-  FillHighscoreEntry(InsertHighscore(5120.5f), "Quillan", 5120.5f, (time_t)1772755200);
-  FillHighscoreEntry(InsertHighscore(64.0f), "B", 64.0f, (time_t)1772755200);
+  SetHighscoreName(InsertHighscore(5120.5f, (time_t)1772755200), "Quillan");
+  SetHighscoreName(InsertHighscore(64.0f, (time_t)1772755200), "B");
   Me.status = STATUS_MENU;  // the banner as the menu leaves it
   ShownScore = 0;
   SelectFont(FpsDisplayFont);
