@@ -80,7 +80,13 @@ void ShowHighscoreTable(void) {
   int h = GlyphHeight(HighscoreFont);
   int x0 = ScreenRect.w / 8;
   int name_x = x0 + 3 * w;
+  // The score column after the widest name shown: a name of ten broad letters
+  // would run into it otherwise.
   int score_x = x0 + 13 * w;
+  for (int i = 0; i < HIGHSCORE_COUNT; i++) {
+    int after_name = name_x + MeasureText(HighscoreFont, Highscores[i]->name) + w;
+    if (after_name > score_x) score_x = after_name;
+  }
 
   int y = UserRectFull.y + h;
   PrintCenteredText(Screen, y, "Top %d  scores\n", HIGHSCORE_COUNT);

@@ -47,4 +47,45 @@ TEST_F(HighscoreListReferenceScene, ListShowsRankNameAndOnlyRealScores) {
       << message;
 }
 
+// The list shown with the given first row, as 0xRRGGBB pixels.
+std::vector<Uint32> ListWithFirstRow(const char *name, int32_t score) {
+  LoadHighscoreTable();
+  snprintf(Highscores[0]->name, sizeof Highscores[0]->name, "%s", name);
+  Highscores[0]->score = score;
+  ResetInputState();
+  PushKey(SDLK_ESCAPE, 1);
+  ShowHighscoreTable();
+  std::vector<Uint32> pixels;
+  for (int y = 0; y < Screen->h; y++)
+    for (int x = 0; x < Screen->w; x++) pixels.push_back(ColourAt(Screen, x, y));
+  return pixels;
+}
+
+// The first and the last column where two pictures of the display differ.
+std::pair<int, int> ColumnsThatDiffer(const std::vector<Uint32> &a, const std::vector<Uint32> &b) {
+  int first = Screen->w, last = -1;
+  for (size_t i = 0; i < a.size() && i < b.size(); i++)
+    if (a[i] != b[i]) {
+      int x = (int)(i % (size_t)Screen->w);
+      first = x < first ? x : first;
+      last = x > last ? x : last;
+    }
+  return {first, last};
+}
+
+// Ten of the broadest letter reach past the place of a score put after
+// thirteen "M": the score goes after the widest name instead, whole on the display.
+TEST_F(HighscoreListReferenceScene, ScoreStandsClearOfTheWidestName) {
+  ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
+  ConfigDir[0] = '\0';
+  Me.status = STATUS_MENU;
+  std::vector<Uint32> name_only = ListWithFirstRow("WWWWWWWWWW", -1);
+  std::pair<int, int> name = ColumnsThatDiffer(name_only, ListWithFirstRow("", -1));
+  std::pair<int, int> score = ColumnsThatDiffer(ListWithFirstRow("WWWWWWWWWW", 1234567), name_only);
+  ASSERT_LE(name.first, name.second);
+  ASSERT_LE(score.first, score.second);
+  EXPECT_GT(score.first, name.second + GlyphWidth(HighscoreFont, 'M') / 2);
+  EXPECT_LT(score.second, Screen->w - 1);
+}
+
 }  // namespace
