@@ -11,6 +11,7 @@
 #include "core/plain_file.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
+#include "core/types.h"
 
 HighscoreEntry *Highscores[HIGHSCORE_COUNT];
 
@@ -173,8 +174,7 @@ int InsertHighscore(float score, time_t now) {
     unsigned year = (unsigned)((utc.tm_year % 100) + 100) % 100u;  // the year within its century
     snprintf(entry->date, sizeof entry->date, "%02u/%02u/%02u", day, month, year);
   }
-  // Truncated toward zero; a score beyond the field's range keeps its largest value.
-  entry->score = score < 2147483648.0f ? (int32_t)score : INT32_MAX;
+  entry->score = TruncateToInt(score);  // toward zero; beyond the field its largest value
   return place;
 }
 
