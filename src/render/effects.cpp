@@ -4,6 +4,7 @@
 
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
+#include "core/input.h"
 #include "core/random.h"
 #include "render/fonts.h"
 #include "core/layout.h"
@@ -139,6 +140,7 @@ void ShowWhiteNoise(SDL_Surface *source, SDL_Rect rect, int duration_ms) {
       UpdateDisplayArea(rect);
       ClockDelay(WHITE_NOISE_FRAME_MS);
       PassOfWaitingLoop();
+      PollInput();  // a closed window ends the program here, not seconds later
       if ((long)(ClockTicks() - start) > (long)duration_ms) break;
     }
     SDL_SetClipRect(Screen, &old_clip);

@@ -210,7 +210,7 @@ int ShowScrollingText(const char *text, const SDL_Rect *rect, int seconds) {
   return result;
 }
 
-char *GetString(int length, int echo) {
+char *GetString(int length, int echo, TextSoFar so_far) {
   if (echo == 1) {
     printf("\nGetString(): sorry, echo=1 currently not implemented!");
     return nullptr;
@@ -259,6 +259,14 @@ char *GetString(int length, int echo) {
       i = WHEEL_EDITING;
     }
     if (p < length) text[p] = TextWheel[i];
+    if (so_far != nullptr) {
+      // As "n" would end it: the characters taken, and the one on the wheel.
+      int end = p < length && text[p] != TextWheel[WHEEL_EDITING] ? p + 1 : p;
+      char kept = text[end];
+      text[end] = 0;
+      so_far(text);
+      text[end] = kept;
+    }
   }
   SDL_FreeSurface(saved);
   DebugLog(2, "\n\nchar *GetString(..):  The final string is:\n%s\n\n", text);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
@@ -12,6 +13,7 @@
 #include "core/screen_hooks.h"
 #include "core/shutdown.h"
 #include "core/types.h"
+#include "data/highscores.h"
 #include "data/marked_text.h"
 #include "play/mission.h"
 #include "play/enemy_movement.h"
@@ -148,9 +150,12 @@ void DrawTerminatedScreen(void) {
 
 void RunDefeatScreens(void) {
   HidePointer();
+  // The score is in the table from the moment of the defeat, nameless: a quit
+  // or a closed window from here on keeps it.
+  int place = InsertHighscore(Score, time(nullptr));
 
   // Slow motion: every frame counts half its length; droids walk and shoot,
-  // but shots hit nothing.
+  // but shots hit nothing. Input is read only for the end of the program.
   uint32_t t0 = ClockTicks();
   while (ClockTicks() - t0 < DEFEAT_AFTERMATH_MS) {
     DoubleFrameRate();
@@ -161,6 +166,8 @@ void RunDefeatScreens(void) {
     MoveAllEnemies();
     Assemble_Combat_Picture(COMBAT_FLUSH);
     FinishFrameTiming();
+    PassOfWaitingLoop();
+    PollInput();
   }
   StopMusic();
   HoldFrameDuration();
@@ -170,11 +177,15 @@ void RunDefeatScreens(void) {
   PlayDefeatSound();
   FlipDisplay();
 
-  // Not skippable: the keys are not read.
+  // Not skippable: the keys are read only for the end of the program.
   uint32_t t1 = ClockTicks();
-  while (ClockTicks() - t1 < TERMINATED_MS) ClockDelay(1);
+  while (ClockTicks() - t1 < TERMINATED_MS) {
+    ClockDelay(1);
+    PassOfWaitingLoop();
+    PollInput();
+  }
 
-  EnterHighscore();
+  EnterHighscore(place);
 }
 
 void InstallMissionScreens(void) {
