@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/debug_log.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/input.h"
@@ -64,7 +65,9 @@ void EnterHighscore(void) {
 void ShowHighscoreTable(void) {
   if (Highscores[0] == nullptr) LoadHighscoreTable();
   const char *background = find_file("transfer.jpg", "graphics/", PLAIN_DIR, WARN_MISSING);
-  if (background != nullptr) ShowPicture(background);
+  // A picture that cannot be decoded counts as missing: the list is what matters.
+  if (background != nullptr && !ShowPictureIfReadable(background))
+    DebugLog(0, "WARNING: %s cannot be decoded (%s), the list is drawn without it\n", background, SDL_GetError());
   MakeGridOnScreen(&ScreenRect);
   ShowBanner(nullptr, nullptr, BANNER_FORCE);
 
