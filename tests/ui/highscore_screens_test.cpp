@@ -44,9 +44,9 @@ TEST_F(HighscoreListReferenceScene, ListShowsRankNameAndOnlyRealScores) {
       << message;
 }
 
-// The list over a blank screen, copied as the player sees it.
+// The list chosen over a white screen, copied as the player sees it.
 SDL_Surface *ListAsShown(void) {
-  SDL_FillRect(Screen, nullptr, 0);
+  SDL_FillRect(Screen, nullptr, 0xffffffff);
   ResetInputState();
   PushKey(SDLK_ESCAPE, 1);
   ShowHighscoreTable();
@@ -54,7 +54,8 @@ SDL_Surface *ListAsShown(void) {
 }
 
 // A transfer picture that is there but cannot be decoded counts as missing:
-// the list is drawn just as without it, and the game goes on.
+// the list is drawn just as without it, on a plain background, and the game
+// goes on.
 TEST(HighscoreList, UndecodableTransferPictureCountsAsMissing) {
   TempTree tree;
   LinkGameFolder(tree, "graphics", {"transfer.jpg"});
@@ -76,6 +77,9 @@ TEST(HighscoreList, UndecodableTransferPictureCountsAsMissing) {
     }
   EXPECT_EQ(differing, 0);
   EXPECT_GT(lit, 1000) << "the banner and the list are drawn";
+  for (int y = Screen->h - 20; y < Screen->h; y++)
+    for (int x = Screen->w - 40; x < Screen->w; x++)
+      ASSERT_EQ(GetPixel(broken, x, y), 0u) << "plain at " << x << "," << y;
   SDL_FreeSurface(missing);
   SDL_FreeSurface(broken);
 }
