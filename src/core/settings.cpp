@@ -26,6 +26,8 @@ struct SettingKey {
   const char *default_text;  // for SETTING_TEXT
 };
 
+const char DEFAULT_THEME_NAME[] = "classic";
+
 static const SettingKey SETTING_KEYS[] = {
     {"WantedTextVisibleTime", SETTING_FLOAT, &GameConfig.WantedTextVisibleTime, 3.0f, nullptr},
     {"Draw_Framerate", SETTING_INT, &GameConfig.Draw_Framerate, 1, nullptr},
@@ -37,7 +39,7 @@ static const SettingKey SETTING_KEYS[] = {
     {"Current_Sound_FX_Volume", SETTING_FLOAT, &GameConfig.Current_Sound_FX_Volume, 0.5f, nullptr},
     // The video start sets the gamma again.
     {"Current_Gamma_Correction", SETTING_FLOAT, &GameConfig.Current_Gamma_Correction, 1.0f, nullptr},
-    {"Theme_Name", SETTING_TEXT, GameConfig.Theme_Name, 0, "classic"},
+    {"Theme_Name", SETTING_TEXT, GameConfig.Theme_Name, 0, DEFAULT_THEME_NAME},
     {"FullUserRect", SETTING_INT, &GameConfig.FullUserRect, 1, nullptr},
     {"UseFullscreen", SETTING_INT, &GameConfig.UseFullscreen, 0, nullptr},
     {"TakeoverActivates", SETTING_INT, &GameConfig.TakeoverActivates, 1, nullptr},

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "core/debug_log.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/input.h"
@@ -70,7 +71,12 @@ void EnterHighscore(int place) {
 void ShowHighscoreTable(void) {
   if (Highscores[0] == nullptr) LoadHighscoreTable();
   const char *background = find_file("transfer.jpg", "graphics/", PLAIN_DIR, WARN_MISSING);
-  if (background != nullptr) ShowPicture(background);
+  // A picture that cannot be decoded counts as missing; without one the list
+  // stands on a plain background, not over the menu it was chosen from.
+  int shown = background != nullptr && ShowPictureIfReadable(background);
+  if (background != nullptr && !shown)
+    DebugLog(0, "WARNING: %s cannot be decoded (%s), the list is drawn without it\n", background, SDL_GetError());
+  if (!shown) SDL_FillRect(Screen, nullptr, 0);
   MakeGridOnScreen(&ScreenRect);
   ShowBanner(nullptr, nullptr, BANNER_FORCE);
 

@@ -266,7 +266,7 @@ std::vector<Step> IntoLegacyMenu(std::vector<Step> then) {
 TEST_F(MenuPicturesTest, StrictlyClassicSetsTheClassicRulesAndTheFirstTheme) {
   Load(1.0f);
   UseThemes({"classic", "ember"}, 1);
-  ASSERT_EQ(ChangeTheme(1), 1);
+  ASSERT_EQ(ChangeTheme(1, nullptr, 0), 1);
   Uint32 ember_floor = FloorPixel();
   GameConfig.Droid_Talk = 1;
   GameConfig.ShowDecals = 1;
@@ -333,6 +333,61 @@ TEST_F(MenuPicturesTest, ThemeLineWrapsBothWays) {
   EXPECT_EQ(ThemeList.current_theme, 1);
   EXPECT_FALSE(ScriptOverran());
 }
+
+// A copy of the screen as the player sees it at that pass.
+Step Snapshot(SDL_Surface **into) {
+  return Step{{[into] { *into = SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE); }}};
+}
+
+int DifferingPixels(SDL_Surface *a, SDL_Surface *b) {
+  int differing = 0;
+  for (int y = 0; y < a->h; y++)
+    for (int x = 0; x < a->w; x++) differing += GetPixel(a, x, y) != GetPixel(b, x, y);
+  return differing;
+}
+
+// A theme that cannot load, chosen in the menu at either scale: the deck of
+// the theme in use stays behind the menu, a line under the menu says why
+// for one drawing, and the next choice goes on past the refused theme.
+struct MenuThemeRefusal : MenuPicturesTest, ::testing::WithParamInterface<float> {};
+
+TEST_P(MenuThemeRefusal, SaysWhyAndKeepsTheThemeInUse) {
+  LinkGameFolder(tree, "graphics");
+  MakeBrokenTheme(tree, "broken", "droids.png", 1000);
+  Load(GetParam());
+  UseThemes({"classic", "ember", "broken"}, 0);
+  SDL_Surface *before = nullptr, *refused = nullptr, *after = nullptr;
+  // To the theme line; "a" goes back from the first theme to "broken", then on to "ember".
+  Script(IntoLegacyMenu({Keys({'s'}), Keys({'s'}), Snapshot(&before), Keys({'a'}), Snapshot(&refused), Keys({'w'}),
+                         Keys({'s'}), Snapshot(&after), Keys({'a'}), Keys({SDLK_ESCAPE})}));
+  testing::internal::CaptureStderr();
+  RunMainMenu();
+  std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_NE(before, nullptr);
+  ASSERT_NE(refused, nullptr);
+  ASSERT_NE(after, nullptr);
+
+  // The refused choice: the same menu over the same deck, with the note added.
+  const char *note = "Theme broken cannot load: droids.png unreadable";
+  // The menu font where it fits with a margin, else the small one.
+  BitmapFont *font = MeasureText(MenuFont, note) <= Screen->w - 8 ? MenuFont : FpsDisplayFont;
+  SDL_Surface *expected = SDL_ConvertSurface(before, before->format, SDL_SWSURFACE);
+  DrawCenteredText(expected, font, MenuRect.y + 8 * (GlyphHeight(MenuFont) + 2), note);
+  EXPECT_GT(DifferingPixels(before, expected), 100);
+  EXPECT_EQ(DifferingPixels(refused, expected), 0);
+  EXPECT_EQ(DifferingPixels(before, after), 0) << "the note is gone at the next drawing";
+  EXPECT_GE(MeasureText(font, note), Screen->w / 2) << "readable";
+  EXPECT_LE(MeasureText(font, note), Screen->w);
+  for (SDL_Surface *s : {before, refused, after, expected}) SDL_FreeSurface(s);
+
+  EXPECT_NE(log.find("WARNING: theme broken cannot load: ../graphics/broken_theme/droids.png"), std::string::npos)
+      << log;
+  EXPECT_STREQ(GameConfig.Theme_Name, "ember");
+  EXPECT_EQ(ThemeList.current_theme, 1);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, MenuThemeRefusal, ::testing::Values(1.0f, 0.5f));
 
 TEST_F(MenuTest, LegacyTogglesAndTheCombatWindow) {
   GameConfig.FullUserRect = 1;
