@@ -397,6 +397,7 @@ void Assemble_Combat_Picture(int mask) {
   }
 
   if (mask & COMBAT_FLUSH) {
+    DrawScreenshotNotice();
     SDL_UpdateRect(Screen, UserRect.x, UserRect.y, UserRect.w, UserRect.h);
     SDL_UpdateRect(Screen, StatusTextRect.x, StatusTextRect.y, StatusTextRect.w, StatusTextRect.h);
   }
