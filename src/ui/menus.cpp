@@ -53,13 +53,6 @@ int MenuCursorStep(int cursor, int line_count, int delta) {
   return cursor;
 }
 
-float VolumeStep(float volume, int up) {
-  double v = volume;
-  if (up && v < 1.0) v += 0.05;
-  if (!up && v > 0.0) v -= 0.05;
-  return (float)v;
-}
-
 int ToggledSetting(int value) { return value == 0 ? 1 : 0; }
 
 void PrepareMenuScreen(int with_droids) {
@@ -224,6 +217,7 @@ void RunSoundGraphicsMenu(void) {
           if (ConfirmTaken()) {
             SDL_WM_ToggleFullScreen(Screen);
             GameConfig.UseFullscreen = ToggledSetting(GameConfig.UseFullscreen);
+            SettingChosen(&GameConfig.UseFullscreen);  // the file keeps it, whatever the command line said
             PlaySample(SOUND_ENTRY_MENU_SELECT);
             happened = 1;
           }
