@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <climits>
+
 #include "core/frame_clock.h"
 #include "core/input.h"
 #include "core/screen_hooks.h"
@@ -48,8 +50,8 @@ void AdvanceFrameCounters(void) {
   }
 
   // The shown score follows the score by at most one point per frame.
-  if ((float)ShownScore < Score) ShownScore++;
-  if (Score < (float)ShownScore) ShownScore--;
+  if ((float)ShownScore < Score && ShownScore < INT_MAX) ShownScore++;
+  if (Score < (float)ShownScore && ShownScore > INT_MIN) ShownScore--;
 
   if (DeathCount > 0) {
     DeathCount -= FrameDuration() * DeathCountDrainRate;

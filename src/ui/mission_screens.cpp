@@ -106,7 +106,7 @@ void RunMissionIntro(void) {
 void PlayVictorySequence(void) {
   ChangeMusic(EndTitleSong, CurLevel != nullptr ? CurLevel->color : 0);
   SDL_ShowCursor(SDL_DISABLE);
-  ShownScore = (int)Score;
+  ShownScore = TruncateToInt(Score);
   Me.status = STATUS_VICTORY;
   ShowBanner(nullptr, nullptr, BANNER_FORCE);
   ConfirmTaken();  // a press left from before the screen does not end it

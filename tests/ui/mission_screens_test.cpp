@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -254,6 +255,21 @@ TEST_F(MissionCycleTest, VictoryCarriesTheScoreAndEntersNothing) {
   SetTextPassHook(nullptr);
   StartMission("long_title.mission");
   EXPECT_FLOAT_EQ(Score, 1050.0f);
+  EXPECT_EQ(Me.status, STATUS_MOBILE);
+}
+
+// Scores carry over, so long play makes them large: the victory's banner
+// shows the score it has room for, and the next mission starts with it.
+TEST_F(MissionCycleTest, VictoryWithAScoreBeyondTheBannerShowsItsLeadingDigits) {
+  StartMission();
+  for (int i = 0; i < DroidCount; i++) AllEnemys[i].status = STATUS_TERMINATED;
+  Score = 1e12f;
+  SetTextPassHook(PressSpaceThroughTheEndTitle);
+  ASSERT_TRUE(PlayUntilOver(1));
+  EXPECT_EQ(ShownScore, INT_MAX);
+  EXPECT_STREQ(LastRightInfo, "2147M ");
+  SetTextPassHook(nullptr);
+  StartMission();
   EXPECT_EQ(Me.status, STATUS_MOBILE);
 }
 
