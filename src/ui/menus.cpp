@@ -51,13 +51,6 @@ int MenuCursorStep(int cursor, int line_count, int delta) {
   return cursor;
 }
 
-float VolumeStep(float volume, int up) {
-  double v = volume;
-  if (up && v < 1.0) v += 0.05;
-  if (!up && v > 0.0) v -= 0.05;
-  return (float)v;
-}
-
 int ToggledSetting(int value) { return value == 0 ? 1 : 0; }
 
 void PrepareMenuScreen(int with_droids) {
@@ -220,6 +213,7 @@ void RunSoundGraphicsMenu(void) {
           if (ConfirmTaken()) {
             ToggleFullscreen();
             GameConfig.UseFullscreen = ToggledSetting(GameConfig.UseFullscreen);
+            SettingChosen(&GameConfig.UseFullscreen);  // the file keeps it, whatever the command line said
             PlaySample(SOUND_ENTRY_MENU_SELECT);
             happened = 1;
           }
@@ -301,7 +295,7 @@ int ApplyTheme(int chosen, char *note, size_t note_size) {
 static void DrawMenuNote(int line_count, const char *note) {
   BitmapFont *font = MeasureText(MenuFont, note) <= Screen->w - 8 ? MenuFont : FpsDisplayFont;
   DrawCenteredText(Screen, font, MenuRect.y + line_count * line_height, note);
-  SDL_Flip(Screen);
+  FlipDisplay();
 }
 
 static const char *ThemeNameAt(int index) {

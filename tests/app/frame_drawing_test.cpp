@@ -12,6 +12,7 @@
 #include "core/input.h"
 #include "core/layout.h"
 #include "world/influencer.h"
+#include "render/combat_view.h"
 #include "render/video.h"
 #include "support/display_recorder.h"
 #include "support/fixed_scene.h"
@@ -99,7 +100,18 @@ struct FrameDrawingTest : ::testing::Test {
   }
 };
 
+// The top left of the combat window, where the screenshot's name shows.
+std::vector<Uint32> WindowCorner(void) {
+  std::vector<Uint32> pixels;
+  for (int y = UserRect.y; y < UserRect.y + 30; y++)
+    for (int x = UserRect.x; x < UserRect.x + 300; x++) pixels.push_back(ColourAt(Screen, x, y));
+  return pixels;
+}
+
 TEST_F(FrameDrawingTest, F12WritesNumberedScreenshotsIntoTheWorkingFolder) {
+  UseVirtualClock(1, 5000, 0);
+  Assemble_Combat_Picture(COMBAT_FLUSH);
+  std::vector<Uint32> plain = WindowCorner();
   DrawFixedScene();
   Tap(SDLK_F12);
   HandleSpecialKeys();
@@ -112,6 +124,12 @@ TEST_F(FrameDrawingTest, F12WritesNumberedScreenshotsIntoTheWorkingFolder) {
     EXPECT_EQ(ColourAt(shot, 330, 270), ColourAt(Screen, 330, 270)) << "the Influencer in the picture";
     SDL_FreeSurface(shot);
   }
+  // The frames of the next 2 s show the name over the view, then it is gone.
+  Assemble_Combat_Picture(COMBAT_FLUSH);
+  EXPECT_NE(WindowCorner(), plain);
+  AdvanceVirtualClock(2000);
+  Assemble_Combat_Picture(COMBAT_FLUSH);
+  EXPECT_EQ(WindowCorner(), plain);
 }
 
 // The pause draws the view at once and in each of its passes, until Space.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,7 +49,7 @@ TEST(MenuCursor, WrapsAtBothEnds) {
     EXPECT_EQ(MenuCursorStep(c.cursor, c.lines, c.delta), c.expected) << c.cursor << " " << c.delta;
 }
 
-TEST(MenuOptions, VolumeStepsStopAtTheLimitsBeforeStepping) {
+TEST(MenuOptions, VolumeStepsStopAtZeroAndOne) {
   struct Case {
     float volume;
     int up;
@@ -59,12 +60,15 @@ TEST(MenuOptions, VolumeStepsStopAtTheLimitsBeforeStepping) {
   EXPECT_EQ(VolumeStep(1.0f, 1), 1.0f);
   EXPECT_EQ(VolumeStep(0.95f, 1), 1.0f);
   for (const Case &c : cases) EXPECT_NEAR(VolumeStep(c.volume, c.up), c.expected, 1e-6) << c.volume << " " << c.up;
-  // From the default 0.3 the steps may end just above 1.0, and there they stop.
+  // From the default 0.3 the steps end exactly at 1 and at 0, and there they stop.
   float v = 0.3f;
   for (int i = 0; i < 20; i++) v = VolumeStep(v, 1);
-  EXPECT_GE(v, 1.0f);
-  EXPECT_LT(v, 1.001f);
-  EXPECT_EQ(VolumeStep(v, 1), v);
+  EXPECT_EQ(v, 1.0f);
+  v = 0.3f;
+  for (int i = 0; i < 6; i++) v = VolumeStep(v, 0);
+  EXPECT_EQ(v, 0.0f) << "0.3 lowered six times";
+  EXPECT_EQ(VolumeStep(v, 0), 0.0f) << "and once more";
+  EXPECT_EQ(VolumeStep(std::nanf(""), 1), 0.0f);
 }
 
 TEST(MenuOptions, ToggleTurnsZeroIntoOneAndAnythingElseIntoZero) {
@@ -212,6 +216,17 @@ TEST_F(MenuTest, VolumesStepAtTheEdges) {
   EXPECT_FALSE(ScriptOverran());
 }
 
+// The keyboard's arrow keys move the cursor and change the values.
+TEST_F(MenuTest, ArrowKeysOfTheKeyboardWorkInTheMenus) {
+  GameConfig.Current_BG_Music_Volume = 0.5f;
+  GameConfig.Current_Sound_FX_Volume = 0.5f;
+  Script(IntoSoundMenu({Keys({SDLK_RIGHT}), Keys({SDLK_DOWN}), Keys({SDLK_LEFT}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_FLOAT_EQ(GameConfig.Current_BG_Music_Volume, 0.55f);
+  EXPECT_FLOAT_EQ(GameConfig.Current_Sound_FX_Volume, 0.45f);
+  EXPECT_FALSE(ScriptOverran());
+}
+
 TEST_F(MenuTest, LeftClickLowersTheVolumeAndRightClickRaisesIt) {
   GameConfig.Current_BG_Music_Volume = 0.5f;
   Script(IntoSoundMenu({Click(SDL_BUTTON_LEFT), Click(SDL_BUTTON_LEFT), Click(SDL_BUTTON_RIGHT), Keys({SDLK_ESCAPE})}));
@@ -241,6 +256,22 @@ TEST_F(MenuTest, FullscreenLineTogglesTheSetting) {
   EXPECT_EQ(GameConfig.UseFullscreen, 1);
   EXPECT_EQ(display.Of(DISPLAY_FULLSCREEN).size(), 1u);
   EXPECT_FALSE(ScriptOverran());
+}
+
+// Fullscreen chosen in the menu is the player's and is saved, even in a run
+// whose command line set it: here the file says on, "-w" off, and the menu
+// turns it on and off again.
+TEST_F(MenuTest, FullscreenChosenInTheMenuIsSavedOverTheCommandLine) {
+  SharedHome home;
+  LoadSettings();
+  GameConfig.UseFullscreen = 1;
+  OverrideForRun(&GameConfig.UseFullscreen, 0);
+  Script(IntoSoundMenu({Keys({'w'}), Keys({'w'}), Keys({SDLK_SPACE}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_FALSE(ScriptOverran());
+  ASSERT_EQ(SavePlayerSettings(), 0);
+  std::string config = ReadTextFile(home.Dir() + "/.corvaneClassic/config");
+  EXPECT_NE(config.find("\nUseFullscreen = 0\n"), std::string::npos) << config;
 }
 
 TEST_F(MenuTest, DisplayTogglesTakeANewBackground) {
