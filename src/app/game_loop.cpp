@@ -107,7 +107,12 @@ void HandleSpecialKeys(void) {
   if (KeyTaken('c') && ModHeld(KMOD_ALT) && ModHeld(KMOD_CTRL) && ModHeld(KMOD_SHIFT)) RunCheatMenu();
   if (KeyTaken(SDLK_ESCAPE)) RunMainMenu();
   if (KeyTaken('p')) PauseGame();
-  if (KeyTaken(SDLK_F12)) SaveScreenshot();
+  if (KeyTaken(SDLK_F12)) {
+    // Drawn again unflushed, so the picture holds the view without the name of
+    // a shot taken a moment before.
+    Assemble_Combat_Picture(0);
+    SaveScreenshot();
+  }
 }
 
 void DarkenClearedDeck(void) {

@@ -108,6 +108,19 @@ std::vector<Uint32> WindowCorner(void) {
   return pixels;
 }
 
+// The same corner of a saved screenshot.
+std::vector<Uint32> WindowCornerOf(const std::string &path) {
+  SDL_Surface *shot = SDL_LoadBMP(path.c_str());
+  if (shot == nullptr) return {};
+  SDL_Surface *as_screen = SDL_ConvertSurface(shot, Screen->format, SDL_SWSURFACE);
+  SDL_FreeSurface(shot);
+  std::vector<Uint32> pixels;
+  for (int y = UserRect.y; y < UserRect.y + 30; y++)
+    for (int x = UserRect.x; x < UserRect.x + 300; x++) pixels.push_back(ColourAt(as_screen, x, y));
+  SDL_FreeSurface(as_screen);
+  return pixels;
+}
+
 TEST_F(FrameDrawingTest, F12WritesNumberedScreenshotsIntoTheWorkingFolder) {
   UseVirtualClock(1, 5000, 0);
   Assemble_Combat_Picture(COMBAT_FLUSH);
@@ -127,6 +140,11 @@ TEST_F(FrameDrawingTest, F12WritesNumberedScreenshotsIntoTheWorkingFolder) {
   // The frames of the next 2 s show the name over the view, then it is gone.
   Assemble_Combat_Picture(COMBAT_FLUSH);
   EXPECT_NE(WindowCorner(), plain);
+  // A shot taken while the name shows is of the view alone.
+  Tap(SDLK_F12);
+  HandleSpecialKeys();
+  std::vector<Uint32> in_shot = WindowCornerOf(tree.Path("run/Screenshot_2.bmp"));
+  EXPECT_EQ(in_shot, plain) << "no earlier shot's name in the picture";
   AdvanceVirtualClock(2000);
   Assemble_Combat_Picture(COMBAT_FLUSH);
   EXPECT_EQ(WindowCorner(), plain);
