@@ -26,6 +26,8 @@ struct SettingKey {
   const char *default_text;  // for SETTING_TEXT
 };
 
+const char DEFAULT_THEME_NAME[] = "classic";
+
 static const SettingKey SETTING_KEYS[] = {
     {"WantedTextVisibleTime", SETTING_FLOAT, &GameConfig.WantedTextVisibleTime, 3.0f, nullptr},
     {"Draw_Framerate", SETTING_INT, &GameConfig.Draw_Framerate, 1, nullptr},
@@ -37,7 +39,7 @@ static const SettingKey SETTING_KEYS[] = {
     {"Current_Sound_FX_Volume", SETTING_FLOAT, &GameConfig.Current_Sound_FX_Volume, 0.5f, nullptr},
     // The video start sets the gamma again.
     {"Current_Gamma_Correction", SETTING_FLOAT, &GameConfig.Current_Gamma_Correction, 1.0f, nullptr},
-    {"Theme_Name", SETTING_TEXT, GameConfig.Theme_Name, 0, "classic"},
+    {"Theme_Name", SETTING_TEXT, GameConfig.Theme_Name, 0, DEFAULT_THEME_NAME},
     {"FullUserRect", SETTING_INT, &GameConfig.FullUserRect, 1, nullptr},
     {"UseFullscreen", SETTING_INT, &GameConfig.UseFullscreen, 0, nullptr},
     {"TakeoverActivates", SETTING_INT, &GameConfig.TakeoverActivates, 1, nullptr},
@@ -160,22 +162,30 @@ int SaveSettings(void) {
   if (ConfigDir[0] == '\0') return -1;
   char path[CONFIG_DIR_SIZE + 16];
   snprintf(path, sizeof path, "%s/config", ConfigDir);
-  // A config that is not a plain file is not written over (nor waited on).
-  FILE *file = OpenPlainFile(path, "w");
-  if (file == nullptr) {
-    DebugLog(0, "WARNING: failed to create config-file: %s\n", path);
-    return -1;
+
+  // The text is made whole in memory first; the old file stays until the new one is on the disk.
+  char *text = nullptr;
+  size_t length = 0;
+  FILE *file = open_memstream(&text, &length);
+  int saved = 0;
+  if (file != nullptr) {
+    fprintf(file, "%s = %s\n", "Corvane Version", CORVANE_VERSION);
+    for (const SettingKey &k : SETTING_KEYS) {
+      if (k.kind == SETTING_INT)
+        fprintf(file, "%s = %d\n", k.key, *(const int *)k.field);
+      else if (k.kind == SETTING_FLOAT)
+        fprintf(file, "%s = %f\n", k.key, *(const float *)k.field);
+      else
+        fprintf(file, "%s = %s\n", k.key, (const char *)k.field);
+    }
+    if (fclose(file) == 0) {
+      int lock = LockFolder(ConfigDir);
+      saved = SaveFileAtomically(path, text, length) == 0;
+      UnlockFolder(lock);
+    }
   }
-  fprintf(file, "%s = %s\n", "Corvane Version", CORVANE_VERSION);
-  for (const SettingKey &k : SETTING_KEYS) {
-    if (k.kind == SETTING_INT)
-      fprintf(file, "%s = %d\n", k.key, *(const int *)k.field);
-    else if (k.kind == SETTING_FLOAT)
-      fprintf(file, "%s = %f\n", k.key, *(const float *)k.field);
-    else
-      fprintf(file, "%s = %s\n", k.key, (const char *)k.field);
-  }
-  if (fclose(file) != 0) {
+  free(text);
+  if (!saved) {
     DebugLog(0, "WARNING: failed to create config-file: %s\n", path);
     return -1;
   }

@@ -26,6 +26,9 @@ struct Configuration {
 
 extern Configuration GameConfig;
 
+// The theme of a fresh start, and the one a theme that cannot load gives way to.
+extern const char DEFAULT_THEME_NAME[];
+
 // One step of the volume buttons and the volume options, 0 to 1 in twenty steps.
 const float VOLUME_STEP = 0.05f;
 

@@ -4,6 +4,7 @@
 
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
+#include "core/input.h"
 #include "core/random.h"
 #include "render/fonts.h"
 #include "core/layout.h"
@@ -136,9 +137,10 @@ void ShowWhiteNoise(SDL_Surface *source, SDL_Rect rect, int duration_ms) {
       SDL_SetClipRect(Screen, nullptr);
       SDL_Rect target = {rect.x, rect.y, 0, 0};
       SDL_BlitSurface(frames[frame], nullptr, Screen, &target);
-      UpdateDisplayArea(Screen, rect);
+      UpdateDisplayArea(rect);
       ClockDelay(WHITE_NOISE_FRAME_MS);
       PassOfWaitingLoop();
+      PollInput();  // a closed window ends the program here, not seconds later
       if ((long)(ClockTicks() - start) > (long)duration_ms) break;
     }
     SDL_SetClipRect(Screen, &old_clip);

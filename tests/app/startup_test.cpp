@@ -12,6 +12,7 @@
 #include "core/input.h"
 #include "core/shutdown.h"
 #include "core/settings.h"
+#include "render/themes.h"
 #include "sound/sound.h"
 #include "support/test_support.h"
 
@@ -149,6 +150,7 @@ TEST(Startup, WithoutDataItEndsWithAClearMessage) {
   mkdir((home + "/graphics").c_str(), 0755);
   mkdir((home + "/graphics/classic_theme").c_str(), 0755);
   WriteTextFile(home + "/graphics/classic_theme/config.theme", "theme\n");
+  for (const char *sheet : ThemeSheetNames) WriteTextFile(home + "/graphics/classic_theme/" + sheet, "");
   ProgramResult r =
       RunProgram("cd '" + home + "' && HOME='" + home + "' " + ProgramWords(CORVANE_BINARY_DIR "/corvane") + " -q");
   RemoveTree(home);

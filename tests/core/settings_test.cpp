@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/full_disk.h"
 #include "support/test_support.h"
 
 namespace {
@@ -233,6 +234,23 @@ TEST_F(SettingsTest, ScaleOutsideItsRangeInTheFileFallsBackToOne) {
     EXPECT_EQ(LoadSettings(), 0);
     EXPECT_EQ(GameConfig.Vid_ScaleFactor, (float)atof(value));
   }
+}
+
+// A save that fails on a full disk leaves the old file as it was, and no
+// temporary file beside it.
+TEST_F(SettingsTest, FailedWriteKeepsTheOldFileWhole) {
+  ASSERT_EQ(LoadSettings(), 0);
+  ASSERT_EQ(SaveSettings(), 0);
+  std::string old_text = ReadTextFile(ConfigFile());
+  GameConfig.Draw_Position = 1;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(SaveOnAFullDisk(SaveSettings), -1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("WARNING: failed to create config-file"), std::string::npos) << err;
+  EXPECT_NE(err.find("the old file is kept"), std::string::npos) << err;
+  EXPECT_EQ(ReadTextFile(ConfigFile()), old_text);
+  std::string dir = std::string(home) + "/.corvaneClassic";
+  EXPECT_EQ(RunProgram("ls -A " + dir).out, "config\n");
 }
 
 // A FIFO named "config" is neither waited on when reading nor written over.
