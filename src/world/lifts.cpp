@@ -108,7 +108,18 @@ int ReadLiftFile(const char *path) {
   return 0;
 }
 
-int GetLiftConnections(const char *filename) { return ReadLiftFile(find_file(filename, "map/", PLAIN_DIR, CRITICAL)); }
+int GetLiftConnections(const char *filename) {
+  const char *path = find_file(filename, "map/", PLAIN_DIR, CRITICAL);
+  ReadLiftFile(path);
+  // The ship is read first; a stop on a deck it lacks leads nowhere.
+  for (int l = 0; l <= curShip.lift_count; l++)
+    if (DeckWithNumber(curShip.lifts[l].deck) == nullptr)
+      FatalDataProblem(LIFT_FUNCTION,
+                       "The lift file %s puts lift stop %d on deck %d, which the ship does not have.\n\n"
+                       "The ship file names %d decks; lifts find them by their level numbers.",
+                       path, l, curShip.lifts[l].deck, curShip.level_count);
+  return 0;
+}
 
 // The nearest whole number (ties to even), or none for a value no tile can have.
 static bool RoundToTile(float v, int *out) {

@@ -5,9 +5,10 @@
 
 #include "world/ship.h"
 
-// Reads the lift file from "map/" into curShip; always 0 (data errors end the program).
+// Reads the lift file from "map/" into curShip; always 0 (data errors end the
+// program). The ship comes first: a stop on a deck it lacks is a data error.
 int GetLiftConnections(const char *filename);
-// The same on a path that has already been looked up.
+// The lift data from a path that has already been looked up, whatever the ship.
 int ReadLiftFile(const char *path);
 // Label of the stop under the Influencer on CurLevel, or -1.
 int GetCurrentLift(void);

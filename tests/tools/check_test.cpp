@@ -35,7 +35,8 @@ TEST(Checker, DamagedMissionEndsWithTheReportAndStatus255) {
   ProgramResult r = RunProgram("cd '" + FIXTURE + "/map' && " + ProgramWords(CHECKER) + " damaged.mission");
   EXPECT_EQ(r.status, 255);
   EXPECT_NE(r.err.find("Corvane has encountered a problem:"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("names the deck at position 3 of the\nship file, but the ship has only 3 decks"),
+  EXPECT_NE(r.err.find("\nStart point 1 of 1 in the mission file ../map//damaged.mission names the deck at "
+                       "position 3 of the ship file, but the ship has only 3 decks (positions 0 to 2).\n"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(r.out, "");
