@@ -129,10 +129,12 @@ static bool RoundToTile(float v, int *out) {
   return true;
 }
 
+bool InfluencerTile(int *gx, int *gy) { return RoundToTile(Me.pos.x, gx) && RoundToTile(Me.pos.y, gy); }
+
 int GetCurrentLift(void) {
   if (CurLevel == nullptr) return -1;
   int gx = 0, gy = 0;
-  if (!RoundToTile(Me.pos.x, &gx) || !RoundToTile(Me.pos.y, &gy)) return -1;
+  if (!InfluencerTile(&gx, &gy)) return -1;
   int deck = CurLevel->number;
   DebugLog(1, "\nint GetCurrentLift( void ): curlev=%d gx=%d gy=%d", deck, gx, gy);
   DebugLog(1, "\nint GetCurrentLift( void ): List of elevators:\n");

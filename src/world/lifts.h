@@ -10,6 +10,9 @@
 int GetLiftConnections(const char *filename);
 // The lift data from a path that has already been looked up, whatever the ship.
 int ReadLiftFile(const char *path);
+// The column and row of the Influencer's tile (nearest, ties to even); false
+// for a position no tile can have.
+bool InfluencerTile(int *gx, int *gy);
 // Label of the stop under the Influencer on CurLevel, or -1.
 int GetCurrentLift(void);
 

@@ -110,11 +110,21 @@ TEST_F(LiftTest, UpTwoAndDownTwoLeavesDeckAndPlaceButShowsTheEntryRemark) {
   EXPECT_EQ(LiveBullets(), 1) << "a ride back to the same deck keeps its bullets";
 }
 
+// Held E calls the lift every frame: the game goes on as before, and says why once.
 TEST_F(LiftTest, ALiftTileMissingFromTheLiftFileIsOutOfOrder) {
   decks[0]->map[3][7] = TILE_LIFT;
   StandOn(0, 7, 3);
-  Captured c = Ride();
-  EXPECT_EQ(c.out, "Lift out of order, I'm so sorry !");
+  LiftScreen = EnterLift;
+  Frames(2, 20);
+  SetKeyState('e', 1);
+  StartCapture();
+  for (int frame = 0; frame < 4; frame++) RunHeadlessFrame(40);
+  Captured c = EndCapture();
+  SetKeyState('e', 0);
+  LiftScreen = nullptr;
+  EXPECT_EQ(c.out, "Lift out of order, I'm so sorry !\n");
+  EXPECT_EQ(Me.status, STATUS_ACTIVATE);
+  EXPECT_FLOAT_EQ(FrameDuration(), 0.04f) << "the frame clock was held";
   EXPECT_EQ(CurLevel, decks[0]);
   EXPECT_FLOAT_EQ(Me.pos.x, 7);
 }
