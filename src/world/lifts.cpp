@@ -51,6 +51,8 @@ int ReadLiftFile(const char *path) {
   const char *p = LocateStringInData(text, "*** Beginning of elevator rectangles ***");
   LocateStringInData(text, "*** End of elevator rectangles ***");
   curShip.lift_row_count = 0;
+  // Shafts the file leaves out stay empty, not what the last mission left there.
+  memset(curShip.lift_row_rects, 0, sizeof curShip.lift_row_rects);
   for (p = strstr(p, "Elevator Number="); p != nullptr; p = strstr(p + 1, "Elevator Number=")) {
     int n = ReadNumber(p, "Elevator Number=");
     RequireRange(n, 0, SHIP_MAX_LIFT_ROWS - 1, "the elevator number");
