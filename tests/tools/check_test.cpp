@@ -28,6 +28,9 @@ TEST(Checker, ReadsTheTestDataSetAndPrintsItsSummary) {
             "Crew: 5 droids, deck 0: 2, deck 2: 3\n"
             "Start points: 1\n"
             "Themes: 1: classic\n"
+            // A warning is no problem: the small test hold has no corner out of sight.
+            "warning: deck 2 (3, 2): start point 0 is in sight of 2 waypoints, the nearest 2 at (5, 4): a droid "
+            "placed there sees the Influencer at the start\n"
             "No problems found.\n");
 }
 
