@@ -39,13 +39,12 @@ int ShowScrollingText(const char *text, const SDL_Rect *rect, int seconds);
 // A text of at most length wheel characters, entered at the cursor: up and
 // down turn the wheel, "y" takes the character, right shift erases, "n" ends.
 // The caller frees the text. With echo 1 there is nothing (not available).
-char *GetString(int length, int echo);
+// While the player enters it, so_far (when given) hears after every pass what
+// ending the entry then would give, so an end of the program meanwhile can
+// keep what was typed.
+typedef void (*TextSoFar)(const char *text);
+char *GetString(int length, int echo, TextSoFar so_far = nullptr);
 
-// Puts the area of the surface on the display, cut to the surface; nothing
-// for a surface that is not the display.
-void UpdateDisplayArea(SDL_Surface *surface, SDL_Rect area);
-// Flips the surface when it is the display.
-void FlipDisplay(SDL_Surface *surface);
 // A new surface in the format of source (palette too) holding a copy of the
 // area of source; none without a source.
 SDL_Surface *CopySurfaceArea(SDL_Surface *source, SDL_Rect area);

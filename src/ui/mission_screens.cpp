@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
@@ -12,6 +13,7 @@
 #include "core/screen_hooks.h"
 #include "core/shutdown.h"
 #include "core/types.h"
+#include "data/highscores.h"
 #include "data/marked_text.h"
 #include "play/mission.h"
 #include "play/enemy_movement.h"
@@ -97,16 +99,16 @@ void RunMissionIntro(void) {
   }
   ClearScreen();
   ShowBanner(nullptr, nullptr, BANNER_FORCE | BANNER_NO_FLUSH);
-  FlipDisplay(Screen);
+  FlipDisplay();
   GameOver = 0;
-  if (CrosshairCursor != nullptr) SDL_SetCursor(CrosshairCursor);
-  SDL_ShowCursor(SDL_ENABLE);
+  SetPointerShape(CrosshairCursor);
+  ShowPointer();
 }
 
 void PlayVictorySequence(void) {
   ChangeMusic(EndTitleSong, CurLevel != nullptr ? CurLevel->color : 0);
-  SDL_ShowCursor(SDL_DISABLE);
-  ShownScore = (int)Score;
+  HidePointer();
+  ShownScore = TruncateToInt(Score);
   Me.status = STATUS_VICTORY;
   ShowBanner(nullptr, nullptr, BANNER_FORCE);
   ConfirmTaken();  // a press left from before the screen does not end it
@@ -123,7 +125,7 @@ void PlayVictorySequence(void) {
   SDL_Rect rect = UserRectFull;
   SDL_SetClipRect(Screen, nullptr);
   MakeGridOnScreen(&rect);
-  FlipDisplay(Screen);
+  FlipDisplay();
   rect.x += 10;
   rect.w -= 20;
   SelectFont(QuilFont);
@@ -147,10 +149,13 @@ void DrawTerminatedScreen(void) {
 }
 
 void RunDefeatScreens(void) {
-  SDL_ShowCursor(SDL_DISABLE);
+  HidePointer();
+  // The score is in the table from the moment of the defeat, nameless: a quit
+  // or a closed window from here on keeps it.
+  int place = InsertHighscore(Score, time(nullptr));
 
   // Slow motion: every frame counts half its length; droids walk and shoot,
-  // but shots hit nothing.
+  // but shots hit nothing. Input is read only for the end of the program.
   uint32_t t0 = ClockTicks();
   while (ClockTicks() - t0 < DEFEAT_AFTERMATH_MS) {
     DoubleFrameRate();
@@ -161,24 +166,30 @@ void RunDefeatScreens(void) {
     MoveAllEnemies();
     Assemble_Combat_Picture(COMBAT_FLUSH);
     FinishFrameTiming();
+    PassOfWaitingLoop();
+    PollInput();
   }
-  if (sound_on) Mix_HaltMusic();
+  StopMusic();
   HoldFrameDuration();
 
   ShowWhiteNoise(Screen, UserRect, WHITE_NOISE_MS);
   DrawTerminatedScreen();
   PlayDefeatSound();
-  FlipDisplay(Screen);
+  FlipDisplay();
 
-  // Not skippable: the keys are not read.
+  // Not skippable: the keys are read only for the end of the program.
   uint32_t t1 = ClockTicks();
-  while (ClockTicks() - t1 < TERMINATED_MS) ClockDelay(1);
+  while (ClockTicks() - t1 < TERMINATED_MS) {
+    ClockDelay(1);
+    PassOfWaitingLoop();
+    PollInput();
+  }
 
-  EnterHighscore();
+  EnterHighscore(place);
 }
 
 void InstallMissionScreens(void) {
-  BriefingScreen = ShowMissionBriefing;
-  VictoryScreens = PlayVictorySequence;
-  DefeatScreens = RunDefeatScreens;
+  SetBriefingScreenHook(ShowMissionBriefing);
+  SetVictoryScreensHook(PlayVictorySequence);
+  SetDefeatScreensHook(RunDefeatScreens);
 }

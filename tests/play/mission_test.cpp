@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/random.h"
 #include "core/types.h"
 #include "data/ruleset.h"
 #include "world/enemies.h"
@@ -36,7 +37,7 @@ struct MissionTest : ::testing::Test {
     for (const char *name : {"corvane.ruleset", "fixture.ship", "fixture.lifts", "fixture.crew", "Velmora.mission"})
       tree.Link(std::string("map/") + name, FIXTURE_MAP + "/" + name);
     ASSERT_TRUE(tree.Enter("map"));
-    srand(7);
+    SeedRandom(7);
   }
   void Mission(const std::string &text) const { tree.Write("map/test.mission", text); }
   // The fixture mission with its start point line replaced by lines.

@@ -11,6 +11,7 @@
 #include "world/influencer.h"
 #include "render/combat_view.h"
 #include "core/layout.h"
+#include "core/random.h"
 #include "render/picture_set.h"
 #include "render/video.h"
 #include "support/fixed_scene.h"
@@ -46,7 +47,7 @@ void SetUpBoard(void) {
   Me.phase = 2;
   TakeoverTarget = 0;
 
-  srand(5);
+  SeedRandom(5);
   InventCircuit();
   for (auto &color : CapsuleTimer) {
     for (int &t : color) t = -1;

@@ -12,6 +12,7 @@
 #include "app/game_loop.h"
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/random.h"
 #include "core/screen_hooks.h"
 #include "data/ruleset.h"
 #include "world/enemies.h"
@@ -120,7 +121,7 @@ struct TakeoverScreenTest : ::testing::Test {
     GameOver = 0;
     InvincibleMode = 0;
     SavedEnergy = 0;
-    srand(3);
+    SeedRandom(3);
     UseVirtualClock(1, 1000, 1);
     PollInput();
     ResetInputState();
@@ -134,7 +135,7 @@ struct TakeoverScreenTest : ::testing::Test {
     SetTextPassHook(nullptr);
     UseVirtualClock(0, 0, 0);
     ResetInputState();
-    TakeoverScreen = nullptr;
+    SetTakeoverScreenHook(nullptr);
     ResetEnemyTable();
     DroidCount = 0;
     for (int row = 0; row < deck.ylen; row++) free(deck.map[row]);
@@ -230,7 +231,7 @@ TEST_F(TakeoverScreenTest, DeadlockStartsANewBoutWithNewCapsulesAndTheLeftSide) 
                                   {"Finish-95", KeyEvent('w', 1, KMOD_LCTRL | KMOD_LALT), nullptr},
                                   {nullptr, KeyEvent('w', 0), nullptr}});
   InstallTakeoverScreen();
-  TakeoverScreen(droid);
+  OpenTakeoverScreen(droid);
   uint32_t end = ClockTicks();
   EXPECT_EQ(script_next, script.size());
   ASSERT_EQ(bouts.size(), 3u);

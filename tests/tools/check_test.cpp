@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "render/themes.h"
 #include "support/test_support.h"
 #include "support/temp_tree.h"
 
@@ -62,6 +63,8 @@ TEST(Checker, RunsFromAnyFolderAndReadsEveryInstalledTheme) {
   std::string theme = ReadTextFile(FIXTURE + "/graphics/classic_theme/config.theme");
   theme.replace(theme.find("phases=12"), 9, "phases=13");
   tree.Write("graphics/ember_theme/config.theme", theme);
+  for (const char *sheet : ThemeSheetNames)
+    tree.Link(std::string("graphics/ember_theme/") + sheet, FIXTURE + "/graphics/classic_theme/" + sheet);
   r = RunProgram(run);
   EXPECT_EQ(r.status, 255) << r.out;
   EXPECT_NE(r.err.find("13 animation phases for bullet type 2"), std::string::npos) << r.err;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "support/display_recorder.h"
 #include "support/fixed_scene.h"
 #include "support/scripted_player.h"
 #include "support/scripted_screen.h"
@@ -47,7 +49,7 @@ TEST(MenuCursor, WrapsAtBothEnds) {
     EXPECT_EQ(MenuCursorStep(c.cursor, c.lines, c.delta), c.expected) << c.cursor << " " << c.delta;
 }
 
-TEST(MenuOptions, VolumeStepsStopAtTheLimitsBeforeStepping) {
+TEST(MenuOptions, VolumeStepsStopAtZeroAndOne) {
   struct Case {
     float volume;
     int up;
@@ -58,12 +60,15 @@ TEST(MenuOptions, VolumeStepsStopAtTheLimitsBeforeStepping) {
   EXPECT_EQ(VolumeStep(1.0f, 1), 1.0f);
   EXPECT_EQ(VolumeStep(0.95f, 1), 1.0f);
   for (const Case &c : cases) EXPECT_NEAR(VolumeStep(c.volume, c.up), c.expected, 1e-6) << c.volume << " " << c.up;
-  // From the default 0.3 the steps may end just above 1.0, and there they stop.
+  // From the default 0.3 the steps end exactly at 1 and at 0, and there they stop.
   float v = 0.3f;
   for (int i = 0; i < 20; i++) v = VolumeStep(v, 1);
-  EXPECT_GE(v, 1.0f);
-  EXPECT_LT(v, 1.001f);
-  EXPECT_EQ(VolumeStep(v, 1), v);
+  EXPECT_EQ(v, 1.0f);
+  v = 0.3f;
+  for (int i = 0; i < 6; i++) v = VolumeStep(v, 0);
+  EXPECT_EQ(v, 0.0f) << "0.3 lowered six times";
+  EXPECT_EQ(VolumeStep(v, 0), 0.0f) << "and once more";
+  EXPECT_EQ(VolumeStep(std::nanf(""), 1), 0.0f);
 }
 
 TEST(MenuOptions, ToggleTurnsZeroIntoOneAndAnythingElseIntoZero) {
@@ -73,34 +78,114 @@ TEST(MenuOptions, ToggleTurnsZeroIntoOneAndAnythingElseIntoZero) {
   EXPECT_EQ(ToggledSetting(-1), 0);
 }
 
-// Navigation in the main menu: each step is one waiting pass of the menu.
-TEST_F(MenuTest, MainMenuCursorMovesAndWraps) {
+// The game's own pictures on a 16-bit screen at a scale, the fixed scene behind the menus.
+struct MenuPicturesTest : ::testing::Test {
+  TempTree tree;
+  void Load(float scale) {
+    ASSERT_TRUE(LoadGamePictures(tree, scale, 16, "classic"));
+    UseThemes({"classic", "ember"}, 0);
+    SetUpFixedScene();
+    UseVirtualClock(1, 100000, 0);
+    StartScriptFeeder();
+  }
+  void TearDown() override {
+    scripted::Stop();
+    UseVirtualClock(0, 0, 0);
+    ResetFrameClock();
+    ResetInputState();
+    TearDownFixedScene();
+  }
+  // The floor tile of the deck colour 0 as the theme draws it.
+  static Uint32 FloorPixel(void) { return GetPixel(MapBlockSources[0][TILE_FLOOR], 20, 20); }
+};
+
+// The menu pictures that reached the display, read as the line the cursor
+// stands at: the Influencer's opaque pixels (those that come out the same on
+// black and on white) are looked for in front of each line.
+struct MenuCursorShown {
+  DisplayRecorder display;
+  struct Pixel {
+    int x, y;
+    Uint32 colour;
+  };
+  std::vector<Pixel> droid;  // the opaque pixels, relative to the picture
+  std::vector<int> lines;    // the cursor line of every menu picture flipped
+
+  MenuCursorShown() {
+    SDL_SetClipRect(Screen, nullptr);
+    SDL_Rect block = {0, 0, BlockRect.w, BlockRect.h};
+    std::vector<Uint32> on[2];
+    for (int white = 0; white < 2; white++) {
+      SDL_FillRect(Screen, &block, white ? SDL_MapRGB(Screen->format, 255, 255, 255) : 0);
+      PutInfluence(0, 0);
+      for (int y = 0; y < block.h; y++)
+        for (int x = 0; x < block.w; x++) on[white].push_back(GetPixel(Screen, x, y));
+    }
+    for (int i = 0; i < block.w * block.h; i++)
+      if (on[0][i] == on[1][i]) droid.push_back({i % block.w, i / block.w, on[0][i]});
+    display.on_push = [this](const DisplayPush &push) {
+      if (push.kind != DISPLAY_WHOLE) return;
+      int line = LineShown();
+      if (line != 0) lines.push_back(line);
+    };
+  }
+  int LineShown() const {
+    int line_height = GlyphHeight(MenuFont) + 2;
+    for (int k = 1; k <= 8; k++) {
+      int x = MenuRect.x, y = (int)(MenuRect.y + (k - 1.5) * line_height);
+      bool all = !droid.empty();
+      for (const Pixel &p : droid)
+        if (GetPixel(Screen, x + p.x, y + p.y) != p.colour) {
+          all = false;
+          break;
+        }
+      if (all) return k;
+    }
+    return 0;
+  }
+};
+
+// Navigation in the main menu: each step is one waiting pass of the menu, and
+// every move shows the cursor at its new line.
+TEST_F(MenuPicturesTest, MainMenuCursorMovesAndWraps) {
+  Load(1.0f);
   struct Case {
     const char *name;
     std::vector<Step> steps;
-    int cursor;
+    std::vector<int> shown;
   } cases[] = {
-      {"up from line 1", {Keys({'w'})}, 7},
-      {"down from the last line", {Keys({'w'}), Keys({'s'})}, 1},
-      {"two down", {Keys({'s'}), Keys({'s'})}, 3},
-      {"wheel up", {WheelUp(1)}, 7},
-      {"a click selects, a wheel step moves", {WheelDown(1), Step{}}, 2},
+      {"up from line 1", {Keys({'w'})}, {1, 7}},
+      {"down from the last line", {Keys({'w'}), Keys({'s'})}, {1, 7, 1}},
+      {"two down", {Keys({'s'}), Keys({'s'})}, {1, 2, 3}},
+      {"wheel up", {WheelUp(1)}, {1, 7}},
+      {"a pass without input draws nothing new", {WheelDown(1), Step{}}, {1, 2}},
   };
   for (Case &c : cases) {
     c.steps.push_back(Keys({SDLK_ESCAPE}));
     Script(c.steps);
+    MenuCursorShown cursor;
     RunMainMenu();
-    EXPECT_EQ(MenuSeen.cursor, c.cursor) << c.name;
+    EXPECT_EQ(cursor.lines, c.shown) << c.name;
     EXPECT_FALSE(ScriptOverran()) << c.name;
   }
 }
 
-TEST_F(MenuTest, ThreeWheelStepsMoveOneLinePerDrawingPass) {
+TEST_F(MenuPicturesTest, ThreeWheelStepsMoveOneLinePerDrawingPass) {
+  Load(1.0f);
   Script({WheelDown(3), Step{}, Step{}, Keys({SDLK_ESCAPE})});
-  int draws = MenuSeen.draws;
+  MenuCursorShown cursor;
   RunMainMenu();
-  EXPECT_EQ(MenuSeen.cursor, 4);
-  EXPECT_EQ(MenuSeen.draws - draws, 4);  // the first picture and one per step
+  EXPECT_EQ(cursor.lines, (std::vector<int>{1, 2, 3, 4}));
+}
+
+// The quit line of the main menu asks the same question; "n" comes back to the menu on that line.
+TEST_F(MenuPicturesTest, QuitGameLineAsksTheQuestion) {
+  Load(1.0f);
+  Script({Keys({'w'}), Keys({SDLK_SPACE}), Step{}, Keys({'n'}), Keys({SDLK_ESCAPE})});
+  MenuCursorShown cursor;
+  RunMainMenu();
+  EXPECT_EQ(cursor.lines, (std::vector<int>{1, 7, 7}));
+  EXPECT_FALSE(ScriptOverran());
 }
 
 TEST_F(MenuTest, LeavingTheMainMenuResumesTheGame) {
@@ -131,6 +216,17 @@ TEST_F(MenuTest, VolumesStepAtTheEdges) {
   EXPECT_FALSE(ScriptOverran());
 }
 
+// The keyboard's arrow keys move the cursor and change the values.
+TEST_F(MenuTest, ArrowKeysOfTheKeyboardWorkInTheMenus) {
+  GameConfig.Current_BG_Music_Volume = 0.5f;
+  GameConfig.Current_Sound_FX_Volume = 0.5f;
+  Script(IntoSoundMenu({Keys({SDLK_RIGHT}), Keys({SDLK_DOWN}), Keys({SDLK_LEFT}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_FLOAT_EQ(GameConfig.Current_BG_Music_Volume, 0.55f);
+  EXPECT_FLOAT_EQ(GameConfig.Current_Sound_FX_Volume, 0.45f);
+  EXPECT_FALSE(ScriptOverran());
+}
+
 TEST_F(MenuTest, LeftClickLowersTheVolumeAndRightClickRaisesIt) {
   GameConfig.Current_BG_Music_Volume = 0.5f;
   Script(IntoSoundMenu({Click(SDL_BUTTON_LEFT), Click(SDL_BUTTON_LEFT), Click(SDL_BUTTON_RIGHT), Keys({SDLK_ESCAPE})}));
@@ -142,17 +238,40 @@ TEST_F(MenuTest, LeftClickLowersTheVolumeAndRightClickRaisesIt) {
 TEST_F(MenuTest, GammaHasNoLowerBound) {
   GameConfig.Current_Gamma_Correction = 0.05f;
   Script(IntoSoundMenu({Keys({'s'}), Keys({'s'}), Keys({'a'}), Keys({'a'}), Keys({SDLK_ESCAPE})}));
+  DisplayRecorder display;
   RunMainMenu();
   EXPECT_NEAR(GameConfig.Current_Gamma_Correction, -0.05f, 1e-6);
+  std::vector<DisplayPush> gamma = display.Of(DISPLAY_GAMMA);  // each step reaches the display
+  ASSERT_EQ(gamma.size(), 2u);
+  EXPECT_NEAR(gamma[0].gamma, 0.0f, 1e-6);
+  EXPECT_NEAR(gamma[1].gamma, -0.05f, 1e-6);
   EXPECT_FALSE(ScriptOverran());
 }
 
 TEST_F(MenuTest, FullscreenLineTogglesTheSetting) {
   GameConfig.UseFullscreen = 0;
   Script(IntoSoundMenu({Keys({'w'}), Keys({'w'}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
+  DisplayRecorder display;
   RunMainMenu();
   EXPECT_EQ(GameConfig.UseFullscreen, 1);
+  EXPECT_EQ(display.Of(DISPLAY_FULLSCREEN).size(), 1u);
   EXPECT_FALSE(ScriptOverran());
+}
+
+// Fullscreen chosen in the menu is the player's and is saved, even in a run
+// whose command line set it: here the file says on, "-w" off, and the menu
+// turns it on and off again.
+TEST_F(MenuTest, FullscreenChosenInTheMenuIsSavedOverTheCommandLine) {
+  SharedHome home;
+  LoadSettings();
+  GameConfig.UseFullscreen = 1;
+  OverrideForRun(&GameConfig.UseFullscreen, 0);
+  Script(IntoSoundMenu({Keys({'w'}), Keys({'w'}), Keys({SDLK_SPACE}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_FALSE(ScriptOverran());
+  ASSERT_EQ(SavePlayerSettings(), 0);
+  std::string config = ReadTextFile(home.Dir() + "/.corvaneClassic/config");
+  EXPECT_NE(config.find("\nUseFullscreen = 0\n"), std::string::npos) << config;
 }
 
 TEST_F(MenuTest, DisplayTogglesTakeANewBackground) {
@@ -175,31 +294,10 @@ std::vector<Step> IntoLegacyMenu(std::vector<Step> then) {
   return steps;
 }
 
-// The game's own pictures on a 16-bit screen at a scale, the fixed scene behind the menus.
-struct MenuPicturesTest : ::testing::Test {
-  TempTree tree;
-  void Load(float scale) {
-    ASSERT_TRUE(LoadGamePictures(tree, scale, 16, "classic"));
-    UseThemes({"classic", "ember"}, 0);
-    SetUpFixedScene();
-    UseVirtualClock(1, 100000, 0);
-    StartScriptFeeder();
-  }
-  void TearDown() override {
-    scripted::Stop();
-    UseVirtualClock(0, 0, 0);
-    ResetFrameClock();
-    ResetInputState();
-    TearDownFixedScene();
-  }
-  // The floor tile of the deck colour 0 as the theme draws it.
-  static Uint32 FloorPixel(void) { return GetPixel(MapBlockSources[0][TILE_FLOOR], 20, 20); }
-};
-
 TEST_F(MenuPicturesTest, StrictlyClassicSetsTheClassicRulesAndTheFirstTheme) {
   Load(1.0f);
   UseThemes({"classic", "ember"}, 1);
-  ASSERT_EQ(ChangeTheme(1), 1);
+  ASSERT_EQ(ChangeTheme(1, nullptr, 0), 1);
   Uint32 ember_floor = FloorPixel();
   GameConfig.Droid_Talk = 1;
   GameConfig.ShowDecals = 1;
@@ -267,6 +365,61 @@ TEST_F(MenuPicturesTest, ThemeLineWrapsBothWays) {
   EXPECT_FALSE(ScriptOverran());
 }
 
+// A copy of the screen as the player sees it at that pass.
+Step Snapshot(SDL_Surface **into) {
+  return Step{{[into] { *into = SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE); }}};
+}
+
+int DifferingPixels(SDL_Surface *a, SDL_Surface *b) {
+  int differing = 0;
+  for (int y = 0; y < a->h; y++)
+    for (int x = 0; x < a->w; x++) differing += GetPixel(a, x, y) != GetPixel(b, x, y);
+  return differing;
+}
+
+// A theme that cannot load, chosen in the menu at either scale: the deck of
+// the theme in use stays behind the menu, a line under the menu says why
+// for one drawing, and the next choice goes on past the refused theme.
+struct MenuThemeRefusal : MenuPicturesTest, ::testing::WithParamInterface<float> {};
+
+TEST_P(MenuThemeRefusal, SaysWhyAndKeepsTheThemeInUse) {
+  LinkGameFolder(tree, "graphics");
+  MakeBrokenTheme(tree, "broken", "droids.png", 1000);
+  Load(GetParam());
+  UseThemes({"classic", "ember", "broken"}, 0);
+  SDL_Surface *before = nullptr, *refused = nullptr, *after = nullptr;
+  // To the theme line; "a" goes back from the first theme to "broken", then on to "ember".
+  Script(IntoLegacyMenu({Keys({'s'}), Keys({'s'}), Snapshot(&before), Keys({'a'}), Snapshot(&refused), Keys({'w'}),
+                         Keys({'s'}), Snapshot(&after), Keys({'a'}), Keys({SDLK_ESCAPE})}));
+  testing::internal::CaptureStderr();
+  RunMainMenu();
+  std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_NE(before, nullptr);
+  ASSERT_NE(refused, nullptr);
+  ASSERT_NE(after, nullptr);
+
+  // The refused choice: the same menu over the same deck, with the note added.
+  const char *note = "Theme broken cannot load: droids.png unreadable";
+  // The menu font where it fits with a margin, else the small one.
+  BitmapFont *font = MeasureText(MenuFont, note) <= Screen->w - 8 ? MenuFont : FpsDisplayFont;
+  SDL_Surface *expected = SDL_ConvertSurface(before, before->format, SDL_SWSURFACE);
+  DrawCenteredText(expected, font, MenuRect.y + 8 * (GlyphHeight(MenuFont) + 2), note);
+  EXPECT_GT(DifferingPixels(before, expected), 100);
+  EXPECT_EQ(DifferingPixels(refused, expected), 0);
+  EXPECT_EQ(DifferingPixels(before, after), 0) << "the note is gone at the next drawing";
+  EXPECT_GE(MeasureText(font, note), Screen->w / 2) << "readable";
+  EXPECT_LE(MeasureText(font, note), Screen->w);
+  for (SDL_Surface *s : {before, refused, after, expected}) SDL_FreeSurface(s);
+
+  EXPECT_NE(log.find("WARNING: theme broken cannot load: ../graphics/broken_theme/droids.png"), std::string::npos)
+      << log;
+  EXPECT_STREQ(GameConfig.Theme_Name, "ember");
+  EXPECT_EQ(ThemeList.current_theme, 1);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, MenuThemeRefusal, ::testing::Values(1.0f, 0.5f));
+
 TEST_F(MenuTest, LegacyTogglesAndTheCombatWindow) {
   GameConfig.FullUserRect = 1;
   UserRect = UserRectFull;
@@ -307,14 +460,6 @@ TEST_F(MenuTest, QuitQuestionAnsweredYesEndsNormallyAndSavesBoth) {
   std::string config = ReadTextFile(home.Dir() + "/.corvaneClassic/config");
   EXPECT_NE(config.find("Draw_Position = 1"), std::string::npos) << config;
   EXPECT_TRUE(FileExists(home.Dir() + "/.corvaneClassic/highscores"));
-}
-
-// The quit line of the main menu asks the same question.
-TEST_F(MenuTest, QuitGameLineAsksTheQuestion) {
-  Script({Keys({'w'}), Keys({SDLK_SPACE}), Step{}, Keys({'n'}), Keys({SDLK_ESCAPE})});
-  RunMainMenu();
-  EXPECT_EQ(MenuSeen.cursor, 7);
-  EXPECT_FALSE(ScriptOverran());
 }
 
 // The darkened game picture behind a menu: every other pixel black, the rest the game's.

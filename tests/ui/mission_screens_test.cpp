@@ -5,8 +5,10 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -17,6 +19,7 @@
 #include "app/game_loop.h"
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/random.h"
 #include "core/screen_hooks.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
@@ -123,7 +126,7 @@ struct MissionCycleTest : ::testing::Test {
     SetDefaultSettings();
     snprintf(ConfigDir, sizeof ConfigDir, "%s", config.c_str());
     sound_on = 0;
-    srand(11);
+    SeedRandom(11);
     ResetLayoutRects();
     ResetPictureScaling();
     ResetPictureLoading();
@@ -163,9 +166,9 @@ struct MissionCycleTest : ::testing::Test {
   void TearDown() override {
     SetTextPassHook(nullptr);
     UseVirtualClock(0, 0, 0);
-    BriefingScreen = nullptr;
-    DefeatScreens = nullptr;
-    VictoryScreens = nullptr;
+    SetBriefingScreenHook(nullptr);
+    SetDefeatScreensHook(nullptr);
+    SetVictoryScreensHook(nullptr);
     unsetenv(SHARED_CONFIG);
   }
 
@@ -209,13 +212,15 @@ TEST_F(MissionCycleTest, DefeatTakesTheNameAndANormalEndKeepsIt) {
   EXPECT_STREQ(Highscores[0]->name, "B");
   EXPECT_EQ(Highscores[0]->score, 321);
   EXPECT_EQ(Highscores[0]->date, Today());
+  // On the disk at once, not only at a normal end.
+  std::string file = config + "/highscores";
+  EXPECT_EQ(std::string(ReadTextFile(file).c_str()), "B");
 
   // The next mission starts from nothing.
   SetTextPassHook(nullptr);
   StartMission();
   EXPECT_EQ(Score, 0.0f);
 
-  std::string file = config + "/highscores";
   remove(file.c_str());
   EXPECT_EXIT(ShutdownProgram(0), ::testing::ExitedWithCode(0), "Thank you for playing Corvane");
   std::string bytes = ReadTextFile(file);
@@ -225,6 +230,85 @@ TEST_F(MissionCycleTest, DefeatTakesTheNameAndANormalEndKeepsIt) {
   EXPECT_EQ((unsigned char)bytes[17], 321 / 256);
   EXPECT_EQ(std::string(bytes.c_str() + 20), Today());
 }
+
+// The end of the program during the defeat, by a closed window (SDL_QUIT)
+// or by SIGTERM (which SDL turns into the same event): at each of its screens
+// and in the middle of the name entry. The score is on the disk with its date
+// and what was typed of the name, and no later screen is reached.
+enum QuitMoment { QUIT_AFTERMATH, QUIT_WHITE_NOISE, QUIT_TERMINATED_PICTURE, QUIT_NAME_ENTRY };
+struct QuitCase {
+  QuitMoment moment;
+  int by_signal;
+  const char *kept_name;
+};
+QuitCase quit_case;
+uint32_t defeat_start = 0;
+
+void PrintTo(const QuitCase &c, std::ostream *os) { *os << "the name kept: \"" << c.kept_name << "\""; }
+
+void Quit(void) {
+  if (quit_case.by_signal)
+    raise(SIGTERM);
+  else
+    PushEvent(SDL_Event{SDL_QUIT});
+}
+
+// One step per pass of the screen that waits; the defeat's screens come
+// 2 s apart, the final picture stays 3.5 s.
+void QuitAtTheMoment(void) {
+  uint32_t t = ClockTicks() - defeat_start;
+  if (quit_case.moment != QUIT_NAME_ENTRY) {
+    if (Me.status == STATUS_DEBRIEFING) _exit(3);  // the quit was not noticed on its own screen
+    uint32_t at[] = {500, 2500, 5000};
+    static int sent = 0;
+    if (!sent && t > at[quit_case.moment]) {
+      sent = 1;
+      Quit();
+    }
+    return;
+  }
+  if (Me.status != STATUS_DEBRIEFING) return;
+  if (name_steps < 2)
+    EnterNameB();  // "B" taken
+  else if (name_steps++ == 2)
+    Quit();
+}
+
+struct QuitDuringTheDefeat : MissionCycleTest, ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitDuringTheDefeat, KeepsTheScoreWithTheNameTypedSoFar) {
+  std::string file = config + "/highscores";
+  EXPECT_EXIT(
+      {
+        StartMission();
+        Score = 321.7f;
+        Me.energy = 0;
+        quit_case = GetParam();
+        SetTextPassHook(QuitAtTheMoment);
+        defeat_start = ClockTicks();
+        PlayUntilOver(3);
+        _exit(4);  // the defeat ran to its end
+      },
+      ::testing::ExitedWithCode(0), "Thank you for playing Corvane");
+  std::string bytes = ReadTextFile(file);
+  ASSERT_EQ(bytes.size(), (size_t)HIGHSCORE_FILE_BYTES);
+  EXPECT_EQ(std::string(bytes.c_str()), GetParam().kept_name);
+  EXPECT_EQ((unsigned char)bytes[16], 321 % 256);
+  EXPECT_EQ((unsigned char)bytes[17], 321 / 256);
+  EXPECT_EQ(std::string(bytes.c_str() + 20), Today());
+  EXPECT_EQ((unsigned char)bytes[HIGHSCORE_ENTRY_BYTES + 16], 0xff);  // the next row is still empty
+}
+
+std::string QuitCaseName(const ::testing::TestParamInfo<QuitCase> &info) {
+  const char *const moments[] = {"Aftermath", "WhiteNoise", "TerminatedPicture", "NameEntry"};
+  return std::string(moments[info.param.moment]) + (info.param.by_signal ? "Sigterm" : "Close");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, QuitDuringTheDefeat,
+                         ::testing::Values(QuitCase{QUIT_AFTERMATH, 0, ""}, QuitCase{QUIT_WHITE_NOISE, 0, ""},
+                                           QuitCase{QUIT_TERMINATED_PICTURE, 1, ""}, QuitCase{QUIT_NAME_ENTRY, 0, "B"},
+                                           QuitCase{QUIT_NAME_ENTRY, 1, "B"}),
+                         QuitCaseName);
 
 TEST_F(MissionCycleTest, VictoryCarriesTheScoreAndEntersNothing) {
   // An end title long enough to scroll for more than six seconds.
@@ -254,6 +338,21 @@ TEST_F(MissionCycleTest, VictoryCarriesTheScoreAndEntersNothing) {
   SetTextPassHook(nullptr);
   StartMission("long_title.mission");
   EXPECT_FLOAT_EQ(Score, 1050.0f);
+  EXPECT_EQ(Me.status, STATUS_MOBILE);
+}
+
+// Scores carry over, so long play makes them large: the victory's banner
+// shows the score it has room for, and the next mission starts with it.
+TEST_F(MissionCycleTest, VictoryWithAScoreBeyondTheBannerShowsItsLeadingDigits) {
+  StartMission();
+  for (int i = 0; i < DroidCount; i++) AllEnemys[i].status = STATUS_TERMINATED;
+  Score = 1e12f;
+  SetTextPassHook(PressSpaceThroughTheEndTitle);
+  ASSERT_TRUE(PlayUntilOver(1));
+  EXPECT_EQ(ShownScore, INT_MAX);
+  EXPECT_STREQ(LastRightInfo, "2147M ");
+  SetTextPassHook(nullptr);
+  StartMission();
   EXPECT_EQ(Me.status, STATUS_MOBILE);
 }
 
