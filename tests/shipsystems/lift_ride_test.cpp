@@ -120,14 +120,14 @@ TEST_F(LiftTest, UpTwoAndDownTwoLeavesDeckAndPlaceButShowsTheEntryRemark) {
 TEST_F(LiftTest, ALiftTileMissingFromTheLiftFileIsOutOfOrder) {
   decks[0]->map[3][7] = TILE_LIFT;
   StandOn(0, 7, 3);
-  LiftScreen = EnterLift;
+  SetLiftScreenHook(EnterLift);
   Frames(2, 20);
   SetKeyState('e', 1);
   StartCapture();
   for (int frame = 0; frame < 4; frame++) RunHeadlessFrame(40);
   Captured c = EndCapture();
   SetKeyState('e', 0);
-  LiftScreen = nullptr;
+  SetLiftScreenHook(nullptr);
   EXPECT_EQ(c.out, "Lift out of order, I'm so sorry !\n");
   EXPECT_EQ(Me.status, STATUS_ACTIVATE);
   EXPECT_FLOAT_EQ(FrameDuration(), 0.04f) << "the frame clock was held";
