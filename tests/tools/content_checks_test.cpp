@@ -154,6 +154,8 @@ TEST(Checker, TheGamesOwnDataHasNoProblems) {
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Area: Velmora\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("No problems found.\n"), std::string::npos) << r.out;
+  // No start point lets a droid placed at the mission start see the Influencer.
+  EXPECT_EQ(r.out.find("warning: "), std::string::npos) << r.out;
 }
 
 }  // namespace
