@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,13 @@
 #include "world/influencer.h"
 #include "render/combat_view.h"
 #include "core/layout.h"
+#include "core/settings.h"
+#include "render/fonts.h"
+#include "render/video.h"
 #include "sound/sound.h"
 #include "support/action_fixture.h"
+#include "support/display_recorder.h"
+#include "support/pixel_surfaces.h"
 #include "support/scripted_screen.h"
 #include "play/bullets_blasts.h"
 #include "world/ship.h"
@@ -290,6 +296,106 @@ TEST_F(CheatTest, MapAndZoomRefuseWhatTheyCannotShow) {
   }
   EXPECT_EQ(Count(Written(), "There is no deck at that place in the ship.\n"), 2);
   EXPECT_EQ(Count(Written(), "Current Zoom factor: 1.000000\nNew zoom factor: "), 2);
+}
+
+// The menu on the handheld's 320 x 240 with the game's fonts, drawn into a
+// surface twice as large: whatever the menu would lose beyond the screen's
+// edges stays on the surface, where the test sees it.
+struct CheatOnHandheldTest : CheatTest {
+  SDL_Surface *display = nullptr;
+  SDL_Surface *surface = nullptr;
+  DisplayRecorder recorder;
+  std::set<int> line_tops;  // the tops of the lines written since the screen was last cleared
+  std::vector<std::string> faults;
+  int looks = 0;
+
+  void SetUp() override {
+    CheatTest::SetUp();
+    GameConfig.Vid_ScaleFactor = 0.5f;
+    ScaleRect(&ScreenRect, 0.5f);
+    LoadGameFonts();
+    display = Screen;
+    surface = MakeSurface(16, 2 * ScreenRect.w, 2 * ScreenRect.h);
+    Screen = surface;
+    recorder.on_push = [this](const DisplayPush &push) {
+      if (push.kind == DISPLAY_AREA) line_tops.insert(push.area.y);
+      if (push.kind == DISPLAY_WHOLE && Lit(0, 0, Screen->w, Screen->h) == 0) line_tops.clear();
+    };
+  }
+  void TearDown() override {
+    Screen = display;
+    SDL_FreeSurface(surface);
+    FreeBitmapFont(QuilFont);
+    FreeBitmapFont(FpsDisplayFont);
+    QuilFont = FpsDisplayFont = MenuFont = HighscoreFont = nullptr;
+    ResetLayoutRects();
+    CheatTest::TearDown();
+  }
+  static int Lit(int x0, int y0, int x1, int y1) {
+    int lit = 0;
+    for (int y = y0; y < y1; y++)
+      for (int x = x0; x < x1; x++) lit += GetPixel(Screen, x, y) != 0;
+    return lit;
+  }
+  // At a pass, with what the menu has shown: nothing beyond the screen's
+  // edges, and inside them one band of text rows for every line written.
+  void Look() {
+    looks++;
+    int w = ScreenRect.w, h = ScreenRect.h;
+    std::string at = "after \"" + Written().substr(Written().size() > 60 ? Written().size() - 60 : 0) + "\"";
+    if (Lit(w, 0, Screen->w, Screen->h) + Lit(0, h, w, Screen->h) > 0)
+      faults.push_back("drawn beyond the screen " + at);
+    int bands = 0;
+    bool in_band = false;
+    for (int y = 0; y < h; y++) {
+      bool lit = Lit(0, y, w, y + 1) > 0;
+      if (lit && !in_band) bands++;
+      in_band = lit;
+    }
+    if (bands != (int)line_tops.size())
+      faults.push_back(std::to_string(line_tops.size()) + " lines written, " + std::to_string(bands) + " seen apart " +
+                       at);
+  }
+  // The steps, with a look at the screen at each of them.
+  void ScriptLooking(std::vector<Step> steps) {
+    for (Step &step : steps) step.pushes.insert(step.pushes.begin(), [this] { Look(); });
+    Script(steps);
+  }
+};
+
+std::vector<Step> Then(std::vector<Step> steps, const std::vector<Step> &more) {
+  steps.insert(steps.end(), more.begin(), more.end());
+  return steps;
+}
+
+std::vector<Step> Presses(int key, int count) { return std::vector<Step>((size_t)count, Keys({key})); }
+
+TEST_F(CheatOnHandheldTest, EveryPageListPromptAndAnswerIsSeenWholeOnTheScreen) {
+  for (int i = 0; i < 45; i++) AddDroid(1, 1 + i % 8, 1 + i / 16);
+  for (int i = 0; i < 25; i++) AddWaypoint(i % 10, i % 4, {(i + 1) % 25});
+  // Any key that is no command turns the menu's page; the lists take any key
+  // for more, and after their end the spare ones turn the menu's pages.
+  std::vector<Step> steps = Presses('x', 3);
+  for (int list : {'l', 'g', 'w'}) steps = Then(Then(steps, {Keys({list})}), Presses('x', 7));
+  steps = Then(steps, {Keys({'d'}), Keys({'x'})});
+  steps = Then(steps, Command('m', "x", {Keys({'x'})}));
+  steps = Then(steps, Command('t', "9x1x1", {Keys({'x'})}));
+  steps = Then(steps, Command('r', "999", {Keys({'x'})}));
+  steps = Then(steps, Command('e', "50", {}));
+  steps = Then(steps, Command('z', "0", {Keys({'q'})}));
+  ScriptLooking(steps);
+  RunCheatMenu();
+  EXPECT_FALSE(ScriptOverran());
+  EXPECT_GT(looks, 40);
+  EXPECT_EQ(faults.size(), 0u) << "first: " << (faults.empty() ? "" : faults[0]);
+  // Every command of the menu was on one of its pages.
+  std::string w = Written();
+  for (const char *command :
+       {" a. Armageddon", " m. Map of Deck xy\n", " f. Freeze on this positon: ", " q. RESUME game\n"})
+    EXPECT_NE(w.find(command), std::string::npos) << command;
+  EXPECT_NE(w.find("All robots on this deck killed!\n"), std::string::npos);
+  EXPECT_NE(w.find("There is no deck at that place in the ship.\n"), std::string::npos);
+  EXPECT_EQ(Me.energy, 50);
 }
 
 }  // namespace
