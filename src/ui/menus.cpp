@@ -450,8 +450,19 @@ void AskQuit(void) {
   PrepareMenuScreen(1);
   ForgetKey('y');
   ForgetKey('n');
-  DrawMenuText(UserRect.x + UserRect.w / 10, UserRect.y + UserRect.h / 2,
-               "Do you really want to quit? (y - A /n - B) ");
+  const char *question = "Do you really want to quit? (y - A /n - B) ";
+  // A tenth into the window where the question fits after it, else centred in
+  // the window; a window narrower than the question breaks it at blanks.
+  int width = MeasureText(MenuFont, question);
+  int right = UserRect.x + UserRect.w;
+  int x = UserRect.x + UserRect.w / 10;
+  int y = UserRect.y + UserRect.h / 2;
+  if (x + width > right) x = UserRect.x + (UserRect.w - width) / 2;
+  if (x < UserRect.x) x = UserRect.x;
+  if (x + width <= right)
+    DrawMenuText(x, y, question);
+  else
+    ShowWrappedText(question, x, y, &UserRect);
   FlipDisplay();
   for (;;) {
     if (KeyHeld('y')) ShutdownProgram(0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "sound/sound.h"
 #include "support/display_recorder.h"
 #include "support/fixed_scene.h"
+#include "support/pixel_surfaces.h"
 #include "support/scripted_player.h"
 #include "support/scripted_screen.h"
 #include "support/temp_tree.h"
@@ -419,6 +421,82 @@ TEST_P(MenuThemeRefusal, SaysWhyAndKeepsTheThemeInUse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, MenuThemeRefusal, ::testing::Values(1.0f, 0.5f));
+
+// The quit question in the classic window, with the game's menu font and
+// with wider ones (font_scale: the size the menu font is drawn at, 0 the
+// game's own): all of it is drawn, on one line as wide as the question alone,
+// or broken onto two lines where the window is narrower than the question,
+// and nothing of it outside the window.
+struct QuitQuestionCase {
+  float scale, font_scale;
+  int lines;
+};
+struct QuitQuestionInTheWindow : MenuPicturesTest, ::testing::WithParamInterface<QuitQuestionCase> {};
+
+// The first and last columns of a surface that differ from another of its size, or from black; the rows too.
+struct Drawn {
+  int left = 1 << 30, right = -1;
+  std::vector<int> rows;
+};
+Drawn DrawnPart(SDL_Surface *s, SDL_Surface *behind) {
+  Drawn d;
+  for (int y = 0; y < s->h; y++)
+    for (int x = 0; x < s->w; x++) {
+      if (GetPixel(s, x, y) == (behind != nullptr ? GetPixel(behind, x, y) : 0)) continue;
+      d.left = std::min(d.left, x);
+      d.right = std::max(d.right, x);
+      if (d.rows.empty() || d.rows.back() != y) d.rows.push_back(y);
+    }
+  return d;
+}
+
+TEST_P(QuitQuestionInTheWindow, EveryCharacterIsDrawnInsideTheWindow) {
+  Load(GetParam().scale);
+  GameConfig.Draw_Framerate = 0;  // a rate shown could change between two drawings
+  GameConfig.FullUserRect = 0;
+  UserRect = UserRectClassic;
+  BitmapFont *game_font = MenuFont;
+  BitmapFont *wide = nullptr;
+  if (GetParam().font_scale > 0) {
+    wide = LoadBitmapFont("../graphics/quilfont.png", GetParam().font_scale);
+    ASSERT_NE(wide, nullptr);
+    MenuFont = wide;
+  }
+  const char *question = "Do you really want to quit? (y - A /n - B) ";
+  SDL_Surface *alone = MakeSurface(16, 4 * Screen->w, GlyphHeight(MenuFont));
+  DrawText(alone, MenuFont, 0, 0, question);
+  Drawn whole = DrawnPart(alone, nullptr);
+  SDL_FreeSurface(alone);
+
+  PrepareMenuScreen(1);
+  SDL_Surface *behind = SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE);
+  SDL_Surface *shown = nullptr;
+  Script({Snapshot(&shown), Keys({'n'})});
+  AskQuit();
+  ASSERT_NE(shown, nullptr);
+  Drawn drawn = DrawnPart(shown, behind);
+  ASSERT_FALSE(drawn.rows.empty());
+  EXPECT_GE(drawn.left, UserRect.x);
+  EXPECT_LT(drawn.right, UserRect.x + UserRect.w);
+  EXPECT_GE(drawn.rows.front(), UserRect.y);
+  EXPECT_LT(drawn.rows.back(), UserRect.y + UserRect.h);
+  // Lines are runs of rows.
+  int lines = 1;
+  for (size_t i = 1; i < drawn.rows.size(); i++) lines += drawn.rows[i] != drawn.rows[i - 1] + 1;
+  EXPECT_EQ(lines, GetParam().lines);
+  if (GetParam().lines == 1) {
+    EXPECT_EQ(drawn.right - drawn.left, whole.right - whole.left) << "a character cut";
+  }
+  SDL_FreeSurface(shown);
+  SDL_FreeSurface(behind);
+  MenuFont = game_font;
+  if (wide != nullptr) FreeBitmapFont(wide);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, QuitQuestionInTheWindow,
+                         ::testing::Values(QuitQuestionCase{1.0f, 0, 1}, QuitQuestionCase{0.5f, 0, 1},
+                                           QuitQuestionCase{0.5f, 0.6f, 1}, QuitQuestionCase{0.5f, 1.0f, 2}));
 
 TEST_F(MenuTest, LegacyTogglesAndTheCombatWindow) {
   GameConfig.FullUserRect = 1;
