@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +17,10 @@
 #include "core/shutdown.h"
 #include "app/startup.h"
 #include "core/types.h"
+#include "data/marked_text.h"
 #include "world/influencer.h"
 #include "render/combat_view.h"
+#include "render/effects.h"
 #include "render/fonts.h"
 #include "core/layout.h"
 #include "render/picture_set.h"
@@ -497,6 +499,43 @@ TEST_P(QuitQuestionInTheWindow, EveryCharacterIsDrawnInsideTheWindow) {
 INSTANTIATE_TEST_SUITE_P(Fonts, QuitQuestionInTheWindow,
                          ::testing::Values(QuitQuestionCase{1.0f, 0, 1}, QuitQuestionCase{0.5f, 0, 1},
                                            QuitQuestionCase{0.5f, 0.6f, 1}, QuitQuestionCase{0.5f, 1.0f, 2}));
+
+// The credits over their picture: the text ends as far from the right edge
+// as the headings start from the left, and all of it above the droids'
+// line-up, whose top is the first row of the darkened picture with a few
+// bright pixels (the stars above it stand alone).
+struct CreditsScreen : MenuPicturesTest, ::testing::WithParamInterface<float> {};
+
+TEST_P(CreditsScreen, TextStandsClearOfTheRightEdgeAndOfTheLineUp) {
+  Load(GetParam());
+  SDL_SetClipRect(Screen, nullptr);
+  ShowPicture(find_file("credits.jpg", "graphics/", PLAIN_DIR, CRITICAL));
+  MakeGridOnScreen(&ScreenRect);
+  SDL_Surface *behind = SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE);
+  int line_up = -1;
+  for (int y = 0; y < behind->h && line_up < 0; y++) {
+    int bright = 0;
+    for (int x = 0; x < behind->w; x++) {
+      Uint32 c = ColourAt(behind, x, y);
+      bright += std::max({c >> 16, (c >> 8) & 0xFF, c & 0xFF}) > 100;
+    }
+    if (bright > 2) line_up = y;
+  }
+  ASSERT_GT(line_up, ScreenRect.h / 2);
+  SDL_Surface *shown = nullptr;
+  Script({Snapshot(&shown), Keys({SDLK_ESCAPE})});
+  ShowCredits();
+  ASSERT_NE(shown, nullptr);
+  Drawn text = DrawnPart(shown, behind);
+  ASSERT_FALSE(text.rows.empty());
+  EXPECT_LT(text.rows.back(), line_up) << "the text reaches into the line-up";
+  EXPECT_GE(ScreenRect.w - 1 - text.right, text.left - 1) << "the right margin is narrower than the left";
+  SDL_FreeSurface(shown);
+  SDL_FreeSurface(behind);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, CreditsScreen, ::testing::Values(1.0f, 0.5f));
 
 TEST_F(MenuTest, LegacyTogglesAndTheCombatWindow) {
   GameConfig.FullUserRect = 1;
