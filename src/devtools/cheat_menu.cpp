@@ -19,6 +19,7 @@
 #include "data/ruleset.h"
 #include "world/enemies.h"
 #include "play/enemy_movement.h"
+#include "play/influencer_movement.h"
 #include "world/influencer.h"
 #include "render/combat_view.h"
 #include "render/fonts.h"
@@ -191,6 +192,10 @@ int MoveInfluencerToDeck(int deck, int x, int y) {
   }
   Me.pos.x = (float)x;
   Me.pos.y = (float)y;
+  // Landed at rest, with no way back: the wall check's last resort returns to
+  // a recent position, which must not be one from before the jump.
+  Me.speed.x = Me.speed.y = 0;
+  ResetPositionHistory();
   PlaySample(SOUND_ENTRY_LEAVE_LIFT);
   return 0;
 }

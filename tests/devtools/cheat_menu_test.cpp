@@ -207,6 +207,13 @@ TEST_F(CheatTest, MoveToDeckRefusesWhatNamesNoDeckOrTile) {
   EXPECT_EQ(Me.pos.x, 3);
   EXPECT_EQ(Me.pos.y, 1);
   EXPECT_EQ(AllBlasts[0].type, STATUS_OUT);
+  // A tile the wall check finds blocked keeps the Influencer there: it does not
+  // fall back to where it was on the deck it came from.
+  second->map[1][3] = TILE_WALL_H;
+  Frames(3, 20);
+  EXPECT_EQ(CurLevel, second);
+  EXPECT_EQ(Me.pos.x, 3);
+  EXPECT_EQ(Me.pos.y, 1);
 }
 
 // A command letter, a text entered on the character wheel, then the given keys.
