@@ -21,6 +21,7 @@
 #include "play/enemy_movement.h"
 #include "play/influencer_movement.h"
 #include "world/influencer.h"
+#include "world/map_queries.h"
 #include "render/combat_view.h"
 #include "render/fonts.h"
 #include "render/picture_scaling.h"
@@ -184,6 +185,12 @@ int MoveInfluencerToDeck(int deck, int x, int y) {
   Level *level = DeckNumbered(deck);
   if (level == nullptr) return -1;
   if (x < 0 || y < 0 || x >= level->xlen || y >= level->ylen) return -1;
+  // A tile that the Influencer's body does not fit would hold it in the wall.
+  Level *here = CurLevel;
+  CurLevel = level;
+  int fits = CheckDroidPassable((float)x, (float)y) == PASSABLE;
+  CurLevel = here;
+  if (!fits) return -2;
   if (level != CurLevel) {
     CurLevel = level;
     PlaceEnemiesOnWaypoints();
@@ -374,7 +381,12 @@ static void Teleport(void) {
     CheatKey();
     return;
   }
-  if (MoveInfluencerToDeck(values[0], values[1], values[2]) != 0) {
+  int moved = MoveInfluencerToDeck(values[0], values[1], values[2]);
+  if (moved == -2) {
+    CheatAnswer("Tile %d, %d of deck %d has no room for the Influencer: nothing changed.\n", values[1], values[2],
+                values[0]);
+    CheatKey();
+  } else if (moved != 0) {
     CheatAnswer("There is no tile %d, %d on a deck %d: nothing changed.\n", values[1], values[2], values[0]);
     CheatKey();
   }

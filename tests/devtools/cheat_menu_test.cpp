@@ -21,6 +21,7 @@
 #include "support/pixel_surfaces.h"
 #include "support/scripted_screen.h"
 #include "play/bullets_blasts.h"
+#include "play/influencer_movement.h"
 #include "world/ship.h"
 
 using namespace action_test;
@@ -207,13 +208,19 @@ TEST_F(CheatTest, MoveToDeckRefusesWhatNamesNoDeckOrTile) {
   EXPECT_EQ(Me.pos.x, 3);
   EXPECT_EQ(Me.pos.y, 1);
   EXPECT_EQ(AllBlasts[0].type, STATUS_OUT);
-  // A tile the wall check finds blocked keeps the Influencer there: it does not
-  // fall back to where it was on the deck it came from.
-  second->map[1][3] = TILE_WALL_H;
-  Frames(3, 20);
-  EXPECT_EQ(CurLevel, second);
-  EXPECT_EQ(Me.pos.x, 3);
-  EXPECT_EQ(Me.pos.y, 1);
+  // It lands at rest, and the recent positions the wall check falls back on
+  // are all where it landed, none from the deck it came from.
+  Me.speed = {3.0f, 0};
+  EXPECT_EQ(MoveInfluencerToDeck(0, 5, 2), 0);
+  EXPECT_EQ(Me.speed.x, 0);
+  for (int n = 0; n < 3; n++) {
+    EXPECT_EQ(PositionHistoryPoint(n).x, 5) << n;
+    EXPECT_EQ(PositionHistoryPoint(n).y, 2) << n;
+  }
+  CurLevel->map[1][3] = TILE_WALL_H;
+  // A wall tile has no room for the Influencer's body.
+  EXPECT_EQ(MoveInfluencerToDeck(0, 3, 1), -2);
+  EXPECT_EQ(CurLevel, first);
 }
 
 // A command letter, a text entered on the character wheel, then the given keys.
@@ -259,14 +266,15 @@ TEST_F(CheatTest, NewRobotTypeByItsName) {
 
 TEST_F(CheatTest, TeleportRefusesWhatNamesNoDeckAndMovesOtherwise) {
   Level *first = CurLevel;
-  Level *second = Deck({".....", "....."}, 4);
+  Level *second = Deck({"....#", "....."}, 4);
   CurLevel = first;
   struct Case {
     const char *entry;
     const char *answer;
   } refused[] = {{"9x1x1", "There is no tile 1, 1 on a deck 9: nothing changed.\n"},
                  {"7", "Give the deck, X and Y, as in 3x10x5: nothing changed.\n"},
-                 {"4x9x1", "There is no tile 9, 1 on a deck 4: nothing changed.\n"}};
+                 {"4x9x1", "There is no tile 9, 1 on a deck 4: nothing changed.\n"},
+                 {"4x4x0", "Tile 4, 0 of deck 4 has no room for the Influencer: nothing changed.\n"}};
   for (const Case &c : refused) {
     Script(Command('t', c.entry, {Keys({'x'}), Keys({'q'})}));
     RunCheatMenu();
