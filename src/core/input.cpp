@@ -1,3 +1,4 @@
+// Events read into the key table, the pointer, the buttons and the stick, and the queries on them.
 #include "core/input.h"
 
 #include <cstdio>

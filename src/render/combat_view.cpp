@@ -1,3 +1,4 @@
+// Drawing the combat view (deck, remains, droids, bullets, blasts, status strip) and the banner.
 #include "render/combat_view.h"
 
 #include <SDL_rotozoom.h>

@@ -1,3 +1,4 @@
+// Bitmap fonts: cutting glyphs by their marker row, measuring, drawing and printing text, pixel access.
 #include "render/fonts.h"
 
 #include <SDL_image.h>

@@ -1,3 +1,4 @@
+// The loaded pictures and their primitives: cut blocks, the screen's format, packed pictures, cursors.
 #include "render/picture_set.h"
 
 #include <SDL_image.h>

@@ -1,3 +1,4 @@
+// Loading every picture and font of the game and the theme in use, and changing the theme.
 #include "render/pictures.h"
 
 #include <SDL_image.h>

@@ -1,3 +1,4 @@
+// The text terminal: the text cursor, wrapped and scrolling text, and the text entry.
 #include "render/text.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// The circuit board's rules: circuits invented, current spread, rows won, the opponent and one bout.
 #include "takeover/board.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Tile, passability and sight on the current deck, and the doors, refresh points and alert lights.
 #include "world/map_queries.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The ship file read into decks with their maps, waypoints and special tiles.
 #include "world/ship.h"
 
 #include <cstdio>

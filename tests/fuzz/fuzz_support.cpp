@@ -1,3 +1,4 @@
+// The fuzz targets' harness: refusals returned to the target, the end-marker test, the input file.
 #include "fuzz_support.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// The combat view and the banner as drawn: tiles, droids in sight, filters, texts, frame rate.
 #include "render/combat_view.h"
 
 #include <gtest/gtest.h>

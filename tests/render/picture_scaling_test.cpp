@@ -1,3 +1,4 @@
+// The rescale of the layout and the tile zoom, at half scale and at one.
 #include "render/picture_scaling.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Loading the pictures at both scales, theme changes, and sheets or themes that cannot load.
 #include "render/pictures.h"
 
 #include <gtest/gtest.h>
