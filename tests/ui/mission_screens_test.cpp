@@ -362,10 +362,11 @@ TEST_F(MissionCycleTest, BriefingPageWithoutItsEndMarkerEndsTheProgram) {
   ASSERT_NE(end, std::string::npos);
   text.erase(end, strlen("* End of Mission Briefing Text Subsection *"));
   tree.Write("map/unterminated.mission", text);
-  debug_level = 1;
-  EXPECT_EXIT(InitNewMission("unterminated.mission"), ::testing::ExitedWithCode(255),
-              "void Title\\(\\.\\.\\.\\): Unterminated Subsection in Mission briefing\\.\\.\\.\\.Terminating\\.\\.\\.");
+  // At the default level, in one line: the file and the reason.
   debug_level = 0;
+  EXPECT_EXIT(InitNewMission("unterminated.mission"), ::testing::ExitedWithCode(255),
+              "Corvane has encountered a problem:(.|\n)*\nThe mission file \\.\\./map//unterminated\\.mission has a "
+              "briefing page without its end marker \"\\* End of Mission Briefing Text Subsection \\*\"\\.\n");
 }
 
 }  // namespace
