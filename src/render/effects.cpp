@@ -1,3 +1,4 @@
+// Pixel effects: the dimming grid, colour filters, white noise, the flash, and the screenshot.
 #include "render/effects.h"
 
 #include <fcntl.h>

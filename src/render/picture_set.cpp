@@ -1,3 +1,4 @@
+// The loaded pictures and their primitives: cut blocks, the screen's format, packed pictures, cursors.
 #include "render/picture_set.h"
 
 #include <SDL_image.h>
@@ -11,8 +12,8 @@
 #include "data/marked_text.h"
 #include "render/video.h"
 
-SDL_Surface *MapBlockSources[DECK_COLORS][TILE_CODES];
-SDL_Surface *MapBlockPictures[DECK_COLORS][TILE_CODES];
+SDL_Surface *MapBlockSources[LEVEL_COLORS][TILE_CODE_COUNT];
+SDL_Surface *MapBlockPictures[LEVEL_COLORS][TILE_CODE_COUNT];
 SDL_Surface *InfluencerPictures[DROID_PHASES];
 SDL_Surface *EnemyPictures[DROID_PHASES];
 SDL_Surface *InfluencerDigitPictures[DIGIT_PICTURES];

@@ -1,3 +1,4 @@
+// Loading every picture and font of the game and the theme in use, and changing the theme.
 #include "render/pictures.h"
 
 #include <SDL_image.h>
@@ -68,8 +69,8 @@ static int SheetFits(const ThemeLoad *load, int sheet, const SDL_Surface *pictur
   int rows = 0, columns = 0;
   const SDL_Rect *block = &SourceBlockRect;
   if (sheet == THEME_SHEET_MAP_BLOCKS) {
-    rows = DECK_COLORS;
-    columns = TILE_CODES;
+    rows = LEVEL_COLORS;
+    columns = TILE_CODE_COUNT;
   } else if (sheet == THEME_SHEET_DROIDS) {
     rows = 2;
     columns = DROID_PHASES;
@@ -146,8 +147,8 @@ static void TakeAsIs(SDL_Surface **slot, ThemeFiles *files, int sheet) {
 
 static void CutThemeSheets(ThemeFiles *files, int *ok) {
   HoldThemeSheet(files, THEME_SHEET_MAP_BLOCKS);
-  for (int color = 0; color < DECK_COLORS; color++)
-    for (int tile = 0; tile < TILE_CODES; tile++) {
+  for (int color = 0; color < LEVEL_COLORS; color++)
+    for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
       // A zoomed tile of the deck overview goes with its source.
       if (MapBlockPictures[color][tile] != MapBlockSources[color][tile]) FreePicture(&MapBlockPictures[color][tile]);
       CutInto(&MapBlockSources[color][tile], color, tile, &SourceBlockRect, ok);

@@ -1,3 +1,4 @@
+// Start-up: the command line, ending without data, the end signals and what a normal end saves.
 #include "app/startup.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Input from pushed SDL events: keys, buttons, the stick, the wheel, the pointer and the window's close.
 #include "core/input.h"
 
 #include <gtest/gtest.h>

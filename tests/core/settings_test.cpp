@@ -1,3 +1,4 @@
+// The settings file: creation, reading, ranges, overrides of a run, and saves that keep the old file.
 #include "core/settings.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The mission file and a mission's start: what it loads, its start points, and its refusals.
 #include "play/mission.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Pixel effects as drawn (grid, filter, flash, white noise) and the numbered screenshots.
 #include "render/effects.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Bitmap fonts: the glyph table, measuring and drawing, clipping, pixel access and refusals.
 #include "render/fonts.h"
 
 #include <SDL_image.h>

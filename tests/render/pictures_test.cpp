@@ -1,3 +1,4 @@
+// Loading the pictures at both scales, theme changes, and sheets or themes that cannot load.
 #include "render/pictures.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,8 @@ struct PicturesTest : ::testing::Test {
 
 TEST_F(PicturesTest, EverythingLoadsAtItsDesignSizeAtScaleOne) {
   ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
-  for (int color = 0; color < DECK_COLORS; color++)
-    for (int tile = 0; tile < TILE_CODES; tile++) {
+  for (int color = 0; color < LEVEL_COLORS; color++)
+    for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
       ASSERT_NE(MapBlockPictures[color][tile], nullptr);
       EXPECT_EQ(MapBlockPictures[color][tile], MapBlockSources[color][tile]);
       EXPECT_EQ(MapBlockPictures[color][tile]->w, 64);

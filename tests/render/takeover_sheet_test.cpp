@@ -1,3 +1,4 @@
+// The takeover sheet's pieces and the board's layout at both scales.
 #include "render/takeover_sheet.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The text terminal as drawn: the cursor, wrapped and scrolling text, and the text entry.
 #include "render/text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The console driven by a scripted player: its menu, the droid database and both maps.
 #include "shipsystems/console.h"
 
 #include <gtest/gtest.h>

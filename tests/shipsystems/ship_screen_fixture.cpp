@@ -1,3 +1,4 @@
+// The ship screens' fixture: three decks joined by lifts, a display to draw on, a scripted player.
 #include "ship_screen_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Sound: what is opened, loaded and played, deck music by colour, volumes, and sound turned off.
 #include "sound/sound.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// The gameplay tests' tiny world: a ruleset in memory, decks drawn as text, droids, fixed frames.
 #include "support/action_fixture.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The fixed scene of the drawing tests, built in code on the game's own pictures.
 #include "support/fixed_scene.h"
 
 #include <dirent.h>

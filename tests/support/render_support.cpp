@@ -1,3 +1,4 @@
+// Screens of a chosen size and depth for tests that look at pixels.
 #include "support/render_support.h"
 
 #include <SDL_image.h>

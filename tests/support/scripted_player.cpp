@@ -1,3 +1,4 @@
+// The scripted player: steps of real SDL events run from a waiting screen's passes.
 #include "scripted_player.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Scripts for the menus and the cheat menu: one step at every pass, then keys that leave.
 #include "support/scripted_screen.h"
 
 #include <cstdlib>

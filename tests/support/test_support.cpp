@@ -1,3 +1,4 @@
+// Helpers shared by the tests: temporary folders, files, and running the build's programs.
 #include "support/test_support.h"
 
 #include <sys/stat.h>

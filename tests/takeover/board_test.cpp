@@ -1,3 +1,4 @@
+// The circuit board's rules and one bout: capsules, current, rows, the opponent, keys and burn-out.
 #include "takeover/board.h"
 
 #include <gtest/gtest.h>

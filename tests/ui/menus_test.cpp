@@ -1,3 +1,4 @@
+// The menus driven by scripted input and seen in the pictures flipped: options, themes, the quit question.
 #include "ui/menus.h"
 
 #include <gtest/gtest.h>
