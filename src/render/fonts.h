@@ -68,8 +68,10 @@ BitmapFont *LoadBitmapFont(const char *file, float scale);
 BitmapFont *FontFromPicture(SDL_Surface *picture, float scale);
 // Frees a font made by LoadBitmapFont; the selection is cleared if it was selected.
 void FreeBitmapFont(BitmapFont *font);
-// Loads the game's fonts from "graphics/"; a font that cannot be read ends the
-// program. FpsDisplayFont is selected afterwards.
+// Loads the game's fonts from "graphics/", in place of those loaded before; a
+// font that cannot be read ends the program. FpsDisplayFont is selected afterwards.
 int LoadGameFonts(void);
+// Frees the game's fonts and clears the four globals.
+void ReleaseGameFonts(void);
 
 #endif

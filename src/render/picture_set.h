@@ -60,6 +60,10 @@ void FreePicture(SDL_Surface **picture);
 SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *block, int flags);
 // Frees the sheet that CutBlock holds.
 void ReleaseCutSheet(void);
+// Frees every picture, stream and cursor above with the sheet CutBlock holds,
+// and clears each global. Call it while video is open: SDL frees the cursor in
+// use itself when video closes.
+void ReleasePictureSet(void);
 
 // An in-memory stream over the whole file; ends the program when it cannot be read.
 SDL_RWops *load_raw_pic(const char *file);

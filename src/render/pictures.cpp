@@ -22,8 +22,6 @@
 
 static int first_call = 1;
 
-void ResetPictureLoading(void) { first_call = 1; }
-
 static const char *ThemeFile(const char *name) { return find_file(name, "graphics/", THEME_DIR, CRITICAL); }
 static const char *PlainFile(const char *name) { return find_file(name, "graphics/", PLAIN_DIR, CRITICAL); }
 
@@ -157,6 +155,7 @@ static void LoadFixedPictures(int *ok) {
   } else {
     DebugLog(0, "WARNING: deactivated display of droid-decals\n");
     GameConfig.ShowDecals = 0;
+    for (SDL_Surface *&decal : DecalPictures) FreePicture(&decal);
   }
 }
 
@@ -195,6 +194,19 @@ int InitPictures(void) {
   SelectFont(old_font);
   first_call = 0;
   return ok;
+}
+
+void ReleasePictures(void) {
+  ForgetRotatedBullets();
+  ForgetComposedDroids();
+  for (int type = 0; Bulletmap != nullptr && type < BulletTypeCount; type++)
+    for (SDL_Surface *&picture : Bulletmap[type].pictures) FreePicture(&picture);
+  for (BlastSpec &blast : Blastmap)
+    for (SDL_Surface *&picture : blast.pictures) FreePicture(&picture);
+  FreePicture(&TakeoverElementsPicture);
+  ReleasePictureSet();
+  ReleaseGameFonts();
+  first_call = 1;
 }
 
 int ChangeTheme(int index) {

@@ -13,7 +13,10 @@ int InitPictures(void);
 // result, or 0 for a refused index.
 int ChangeTheme(int index);
 
-// Test seam: the next InitPictures counts as the first again.
-void ResetPictureLoading(void);
+// Frees every picture, cursor and font that InitPictures set, with the
+// pictures made from them (rotated bullets, composed droids), and clears each
+// global, so the next InitPictures loads as the first one did (the layout
+// keeps its scale). Call it while video is open.
+void ReleasePictures(void);
 
 #endif

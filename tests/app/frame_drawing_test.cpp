@@ -8,6 +8,7 @@
 #include "app/game_loop.h"
 #include "core/input.h"
 #include "world/influencer.h"
+#include "render/effects.h"
 #include "render/video.h"
 #include "support/fixed_scene.h"
 #include "support/pixel_surfaces.h"
@@ -29,6 +30,7 @@ struct FrameDrawingTest : ::testing::Test {
     ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
     SetUpFixedScene();
     ResetInputState();
+    ScreenshotCount = 0;  // as at program start
   }
   void TearDown() override {
     UseVirtualClock(0, 0, 0);

@@ -13,6 +13,8 @@
 #include "core/shutdown.h"
 #include "core/settings.h"
 #include "sound/sound.h"
+#include "support/scratch_home.h"
+#include "support/temp_tree.h"
 #include "support/test_support.h"
 
 namespace {
@@ -170,31 +172,23 @@ TEST(MyMalloc, ZeroBytesGiveAValidZeroedBlock) {
 class ShutdownTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A death test runs again in a fresh process, which must find the same HOME.
-    const char *inherited = getenv("CORVANE_TEST_HOME");
-    home = inherited != nullptr ? inherited : MakeTempDir();
-    setenv("CORVANE_TEST_HOME", home.c_str(), 1);
-    setenv("HOME", home.c_str(), 1);
     SetDefaultSettings();
     LoadSettings();  // sets ConfigDir and creates the folder
     RegisterShutdownSave(SaveSettings);
   }
-  void TearDown() override {
-    unsetenv("CORVANE_TEST_HOME");
-    RemoveTree(home);
-  }
-  std::string home;
+  void TearDown() override { ConfigDir[0] = '\0'; }
+  ScratchHome home;  // the death test's fresh process finds the same one
 };
 
 TEST_F(ShutdownTest, StatusZeroWritesTheSettings) {
   EXPECT_EXIT(ShutdownProgram(0), ::testing::ExitedWithCode(0),
               "\n-{70}\nTermination of Corvane initiated\\.\\.\\.Thank you for playing Corvane\\.\n\n");
-  EXPECT_TRUE(FileExists(home + "/.corvaneClassic/config"));
+  EXPECT_TRUE(FileExists(home.Path(".corvaneClassic/config")));
 }
 
 TEST_F(ShutdownTest, FailureStatusWritesNothing) {
   EXPECT_EXIT(ShutdownProgram(-1), ::testing::ExitedWithCode(255), "Thank you for playing Corvane");
-  EXPECT_FALSE(FileExists(home + "/.corvaneClassic/config"));
+  EXPECT_FALSE(FileExists(home.Path(".corvaneClassic/config")));
 }
 
 // "corvane -v" must not wait on a FIFO named "config" in the settings folder.
@@ -210,11 +204,12 @@ TEST(Startup, FifoConfigDoesNotHoldTheStart) {
 
 // Defaults, then the settings file, then the command line: the option wins.
 TEST(Startup, CommandLineOverridesTheSettingsFile) {
-  std::string home = MakeTempDir();
-  mkdir((home + "/.corvaneClassic").c_str(), 0700);
-  WriteTextFile(home + "/.corvaneClassic/config",
+  ScratchHome home;
+  TempTree data;
+  ASSERT_TRUE(data.EnterGameData());
+  mkdir(home.Path(".corvaneClassic").c_str(), 0700);
+  WriteTextFile(home.Path(".corvaneClassic/config"),
                 "Corvane Version = 1\nUseFullscreen = 1\nVid_ScaleFactor = 0.5\nDroid_Talk = 1\n");
-  setenv("HOME", home.c_str(), 1);
   char arg0[] = "corvane", arg1[] = "-q", arg2[] = "-w", arg3[] = "-r", arg4[] = "1";
   char *argv[] = {arg0, arg1, arg2, arg3, arg4, nullptr};
   EXPECT_EXIT(
@@ -225,8 +220,6 @@ TEST(Startup, CommandLineOverridesTheSettingsFile) {
         exit(0);
       },
       ::testing::ExitedWithCode(0), "fullscreen=0 scale=1.00 talk=1\n");
-  unsetenv("HOME");
-  RemoveTree(home);
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ struct MissionTest : ::testing::Test {
       tree.Link(std::string("map/") + name, FIXTURE_MAP + "/" + name);
     ASSERT_TRUE(tree.Enter("map"));
     srand(7);
+    ReleaseRulesetTables();  // the fixture's three bullet types are the first read
   }
+  void TearDown() override { ReleaseRulesetTables(); }
   void Mission(const std::string &text) const { tree.Write("map/test.mission", text); }
   // The fixture mission with its start point line replaced by lines.
   void MissionWithStarts(const std::string &lines) const {

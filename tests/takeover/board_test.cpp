@@ -9,12 +9,13 @@
 #include "core/frame_clock.h"
 #include "core/input.h"
 #include "support/pushed_input.h"
+#include "support/test_screen.h"
 
 namespace {
 
 struct BoardTest : ::testing::Test {
   void SetUp() override {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(OpenTestVideo()) << SDL_GetError();
     UseVirtualClock(1, 50000, 1);
     PollInput();
     ResetInputState();
@@ -31,7 +32,7 @@ struct BoardTest : ::testing::Test {
   void TearDown() override {
     ResetInputState();
     UseVirtualClock(0, 0, 0);
-    SDL_Quit();
+    CloseTestScreen();
   }
 
   // A capsule of color at row index r, as the player of that colour sets it.

@@ -21,6 +21,7 @@
 #include "core/settings.h"
 #include "core/shutdown.h"
 #include "core/types.h"
+#include "data/ruleset.h"
 #include "play/mission.h"
 #include "world/enemies.h"
 #include "world/influencer.h"
@@ -34,6 +35,8 @@
 #include "support/fixed_scene.h"
 #include "support/pushed_input.h"
 #include "support/render_support.h"
+#include "support/scripted_player.h"
+#include "support/scratch_home.h"
 #include "support/temp_tree.h"
 #include "support/test_support.h"
 #include "data/highscores.h"
@@ -42,50 +45,35 @@ namespace {
 
 const std::string FIXTURE_MAP = CORVANE_FIXTURES "/mission/map";
 #define GAME_GRAPHICS CORVANE_SOURCE_DIR "/graphics"
-// A death test's child runs the test again and must keep its scores where the parent looks.
-const char *const SHARED_CONFIG = "CORVANE_TEST_SCREENS_CONFIG";
-
-SDL_Event JoyButton(int button, int down) {
-  SDL_Event e = {};
-  e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-  e.jbutton.button = (Uint8)button;
-  e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-  return e;
-}
 
 // The handheld's controls during the name entry, one step per pass of the
 // entry: the stick up turns the wheel from "*" to "B", button 0 ("y") takes
 // it, button 2 ("n") ends the name.
-int name_steps = 0;
-void EnterNameB(void) {
-  if (Me.status != STATUS_DEBRIEFING) return;
-  switch (name_steps++) {
-    case 0:
-      PushEvent(JoyButton(JOY_DIR_UP, 1));
-      break;
-    case 1:
-      PushEvent(JoyButton(JOY_DIR_UP, 0));
-      PushEvent(JoyButton(0, 1));
-      break;
-    case 2:
-      PushEvent(JoyButton(0, 0));
-      PushEvent(JoyButton(2, 1));
-      break;
-    case 3:
-      PushEvent(JoyButton(2, 0));
-      break;
-    default:
-      break;
-  }
+void ScriptNameB(void) {
+  auto entering = [] { return Me.status == STATUS_DEBRIEFING; };
+  scripted::Start(0);
+  scripted::When(entering, [] { PushJoyButton(JOY_DIR_UP, 1); });
+  scripted::When(entering, [] {
+    PushJoyButton(JOY_DIR_UP, 0);
+    PushJoyButton(0, 1);
+  });
+  scripted::When(entering, [] {
+    PushJoyButton(0, 0);
+    PushJoyButton(2, 1);
+  });
+  scripted::When(entering, [] { PushJoyButton(2, 0); });
 }
 
 // Space on every pass of the end title: it ends the title only once the
 // title has been up for its six seconds.
 uint32_t title_start = 0;
-void PressSpaceThroughTheEndTitle(void) {
-  if (Me.status != STATUS_VICTORY) return;
-  if (title_start == 0) title_start = ClockTicks();
-  PushKey(SDLK_SPACE, 1);
+void ScriptSpaceThroughTheEndTitle(void) {
+  scripted::Start(0);
+  scripted::EveryPass([] {
+    if (Me.status != STATUS_VICTORY) return;
+    if (title_start == 0) title_start = ClockTicks();
+    PushKey(SDLK_SPACE, 1);
+  });
 }
 
 std::string Today(void) {
@@ -99,6 +87,7 @@ std::string Today(void) {
 
 struct MissionCycleTest : ::testing::Test {
   TempTree tree;
+  ScratchHome home;  // a death test's child keeps its scores where the parent looks
   std::string config;
 
   void SetUp() override {
@@ -115,10 +104,8 @@ struct MissionCycleTest : ::testing::Test {
     }
     tree.Write("graphics/classic_theme/config.theme", theme);
     ASSERT_TRUE(tree.Enter("run"));
-    const char *shared = getenv(SHARED_CONFIG);
-    config = shared != nullptr ? shared : tree.Path("config");
+    config = home.Path("config");
     mkdir(config.c_str(), 0755);
-    setenv(SHARED_CONFIG, config.c_str(), 1);
 
     SetDefaultSettings();
     snprintf(ConfigDir, sizeof ConfigDir, "%s", config.c_str());
@@ -126,10 +113,10 @@ struct MissionCycleTest : ::testing::Test {
     srand(11);
     ResetLayoutRects();
     ResetPictureScaling();
-    ResetPictureLoading();
     ResetCombatView();
     UserRect = UserRectFull;
     ASSERT_TRUE(UseTestScreen(ScreenRect.w, ScreenRect.h, 32));
+    ReleaseRulesetTables();                // read afresh, as at start-up
     free(LoadMission("Velmora.mission"));  // the ruleset, for the portraits' names
     ASSERT_EQ(InitPictures(), 1);
     LoadHighscoreTable();
@@ -144,7 +131,6 @@ struct MissionCycleTest : ::testing::Test {
     InstallMissionScreens();
     Score = 0;
     ShownScore = 0;
-    name_steps = 0;
     title_start = 0;
   }
   // Every file of folder linked one by one under relative; sub-folders are made, not linked.
@@ -161,12 +147,14 @@ struct MissionCycleTest : ::testing::Test {
     closedir(dir);
   }
   void TearDown() override {
-    SetTextPassHook(nullptr);
+    scripted::Stop();
     UseVirtualClock(0, 0, 0);
     BriefingScreen = nullptr;
     DefeatScreens = nullptr;
     VictoryScreens = nullptr;
-    unsetenv(SHARED_CONFIG);
+    ConfigDir[0] = '\0';
+    CloseTestScreen();  // the bullets' pictures before their table
+    ReleaseRulesetTables();
   }
 
   // The mission start with its briefing cut short by Space, then the intro
@@ -199,7 +187,7 @@ TEST_F(MissionCycleTest, DefeatTakesTheNameAndANormalEndKeepsIt) {
 
   Score = 321.7f;
   Me.energy = 0;  // the plain device has nothing left: the defeat
-  SetTextPassHook(EnterNameB);
+  ScriptNameB();
   uint32_t start = ClockTicks();
   ASSERT_TRUE(PlayUntilOver(3));
   // Two seconds of aftermath, two of white noise and 3.5 s of the final picture came first.
@@ -211,7 +199,7 @@ TEST_F(MissionCycleTest, DefeatTakesTheNameAndANormalEndKeepsIt) {
   EXPECT_EQ(Highscores[0]->date, Today());
 
   // The next mission starts from nothing.
-  SetTextPassHook(nullptr);
+  scripted::Stop();
   StartMission();
   EXPECT_EQ(Score, 0.0f);
 
@@ -238,7 +226,7 @@ TEST_F(MissionCycleTest, VictoryCarriesTheScoreAndEntersNothing) {
   StartMission("long_title.mission");
   for (int i = 0; i < DroidCount; i++) AllEnemys[i].status = STATUS_TERMINATED;
   Score = 50;
-  SetTextPassHook(PressSpaceThroughTheEndTitle);
+  ScriptSpaceThroughTheEndTitle();
   uint32_t start = ClockTicks();
   ASSERT_TRUE(PlayUntilOver(1));
   uint32_t end = ClockTicks();
@@ -251,7 +239,7 @@ TEST_F(MissionCycleTest, VictoryCarriesTheScoreAndEntersNothing) {
   EXPECT_EQ(ShownScore, 1050);
   for (int i = 0; i < HIGHSCORE_COUNT; i++) EXPECT_EQ(Highscores[i]->score, -1) << i;
 
-  SetTextPassHook(nullptr);
+  scripted::Stop();
   StartMission("long_title.mission");
   EXPECT_FLOAT_EQ(Score, 1050.0f);
   EXPECT_EQ(Me.status, STATUS_MOBILE);
