@@ -37,7 +37,7 @@ one_process() {
     exit 1
   fi
   rm -rf "$outside"
-  tail -n 1 "$build/one_process.log"
+  grep -E '^\[  PASSED' "$build/one_process.log"
 }
 
 echo "== unit tests"

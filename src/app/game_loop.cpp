@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <climits>
+
 #include "core/frame_clock.h"
 #include "core/input.h"
 #include "core/screen_hooks.h"
@@ -48,8 +50,8 @@ void AdvanceFrameCounters(void) {
   }
 
   // The shown score follows the score by at most one point per frame.
-  if ((float)ShownScore < Score) ShownScore++;
-  if (Score < (float)ShownScore) ShownScore--;
+  if ((float)ShownScore < Score && ShownScore < INT_MAX) ShownScore++;
+  if (Score < (float)ShownScore && ShownScore > INT_MIN) ShownScore--;
 
   if (DeathCount > 0) {
     DeathCount -= FrameDuration() * DeathCountDrainRate;
@@ -123,14 +125,16 @@ void DetectMissionVictory(void) {
     if (IsLiveStatus(AllEnemys[i].status)) return;
   // A ship without any droid is won at once.
   Score += MISSION_BONUS;
-  if (VictoryScreens != nullptr) VictoryScreens();
+  OpenVictoryScreens();
   GameOver = 1;
 }
 
-void (*FrameStepTrace)(const char *step) = nullptr;
+static FrameStepHook frame_step_hook = nullptr;
+
+void SetFrameStepHook(FrameStepHook hook) { frame_step_hook = hook; }
 
 static void Step(const char *name) {
-  if (FrameStepTrace != nullptr) FrameStepTrace(name);
+  if (frame_step_hook != nullptr) frame_step_hook(name);
 }
 
 void RunFrameSteps(int mode) {
@@ -139,7 +143,7 @@ void RunFrameSteps(int mode) {
   if (mode == FRAME_FULL) {
     Step("HandleSpecialKeys");
     HandleSpecialKeys();
-    SDL_ShowCursor(CursorWanted ? SDL_ENABLE : SDL_DISABLE);
+    ShowPointerIfWanted();
   }
   Step("OperateDoors");
   OperateDoors();
@@ -214,16 +218,6 @@ void RunHeadlessFrame(uint32_t frame_ms) {
   RunFrameSteps(FRAME_HEADLESS);
   AdvanceVirtualClock(frame_ms);
   FinishFrameTiming();
-}
-
-int RunHeadlessFrames(int count, uint32_t frame_ms) {
-  int frames = 0;
-  while (frames < count) {
-    RunHeadlessFrame(frame_ms);
-    frames++;
-    if (GameOver) break;
-  }
-  return frames;
 }
 
 void StopHeadlessRun(void) { UseVirtualClock(0, 0, 0); }

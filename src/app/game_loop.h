@@ -23,7 +23,8 @@ enum { FRAME_FULL = 0, FRAME_HEADLESS = 1 };
 // keys and the pointer or that draw.
 void RunFrameSteps(int mode);
 // Test seam: when set, RunFrameSteps names each step before it runs it.
-extern void (*FrameStepTrace)(const char *step);
+typedef void (*FrameStepHook)(const char *step);
+void SetFrameStepHook(FrameStepHook hook);
 
 // One pass of the frame loop.
 void RunFrame(void);
@@ -40,8 +41,6 @@ void ScaleShipRects(float factor);
 void StartHeadlessRun(uint32_t frame_ms);
 // One frame that lasts frame_ms; its length is the next frame's duration.
 void RunHeadlessFrame(uint32_t frame_ms);
-// Up to count frames, stopping after the frame that set GameOver; returns the frames run.
-int RunHeadlessFrames(int count, uint32_t frame_ms);
 // Back to the real clock.
 void StopHeadlessRun(void);
 

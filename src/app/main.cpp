@@ -4,6 +4,7 @@
 #include "core/debug_log.h"
 #include "app/game_loop.h"
 #include "core/input.h"
+#include "render/video.h"
 #include "app/startup.h"
 #include "sound/sound.h"
 
@@ -13,6 +14,6 @@ int main(int argc, char **argv) {
   joy_sensitivity = 1;
   GameOver = 0;
   InitProgram(argc, argv);
-  SDL_ShowCursor(0);
+  HidePointer();
   RunMissionLoop();
 }

@@ -8,6 +8,7 @@
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
 #include "core/input.h"
+#include "core/random.h"
 #include "core/screen_hooks.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
@@ -121,14 +122,14 @@ void InitProgram(int argc, char **argv) {
 
   OpenVideo();
   ShowPicture(find_file("title.jpg", "graphics/", PLAIN_DIR, CRITICAL));
-  SDL_Flip(Screen);
+  FlipDisplay();
 
   InitSound();
-  VolumeChanged = ApplyVolumeSettings;
+  SetVolumeHook(ApplyVolumeSettings);
   InitJoystick();
   Init_Game_Data("corvane.ruleset");
 
-  srand(ClockTicks());
+  SeedRandom(ClockTicks());
 
   LoadHighscoreTable();
   RegisterShutdownSave(SaveHighscoreTable);
@@ -143,6 +144,6 @@ void InitProgram(int argc, char **argv) {
   InstallTakeoverScreen();
 
   // The rules reach the ship's screens through their hooks.
-  LiftScreen = EnterLift;
-  KonsoleScreen = EnterKonsole;
+  SetLiftScreenHook(EnterLift);
+  SetKonsoleScreenHook(EnterKonsole);
 }

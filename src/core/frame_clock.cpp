@@ -10,6 +10,17 @@ static uint32_t frame_start = 0;
 static float frame_rate = 10.0f;
 static float last_duration = 0.0f;
 
+// The frame rate shown: frames counted over windows of at least one second.
+// A hold stops the window, so a pause is never counted as slow frames; the
+// last rate measured stays until the next window is full.
+static const uint32_t RATE_WINDOW_MS = 1000;
+static const int RATE_BEFORE_MEASURING = 10;  // the rate FrameDuration assumes at first
+static int rate_window_running = 0;
+static uint32_t rate_window_start = 0;
+static int rate_window_frames = 0;
+static uint32_t rate_window_elapsed = 0;  // up to the window's last frame
+static int rate_measured = -1;            // none yet
+
 static int virtual_on = 0;
 static uint32_t virtual_now = 0;
 static uint32_t virtual_step = 0;
@@ -37,19 +48,50 @@ void UseVirtualClock(int on, uint32_t start_ms, uint32_t step_per_read) {
 
 void AdvanceVirtualClock(uint32_t ms) { virtual_now += ms; }
 
-void StartFrameTiming(void) { frame_start = ClockTicks(); }
+void StartFrameTiming(void) {
+  frame_start = ClockTicks();
+  if (!rate_window_running) {
+    rate_window_running = 1;
+    rate_window_start = frame_start;
+    rate_window_frames = 0;
+    rate_window_elapsed = 0;
+  }
+}
+
+static void CountFrame(uint32_t now) {
+  if (!rate_window_running) return;
+  rate_window_frames++;
+  rate_window_elapsed = now - rate_window_start;
+  if (rate_window_elapsed < RATE_WINDOW_MS) return;
+  rate_measured = (int)((uint64_t)rate_window_frames * 1000u / rate_window_elapsed);
+  rate_window_start = now;
+  rate_window_frames = 0;
+  rate_window_elapsed = 0;
+}
+
+int FramesPerSecond(void) {
+  if (rate_measured >= 0) return rate_measured;
+  // Before the first full second: the rate of the frames so far.
+  if (rate_window_frames == 0 || rate_window_elapsed == 0) return RATE_BEFORE_MEASURING;
+  return (int)((uint64_t)rate_window_frames * 1000u / rate_window_elapsed);
+}
 
 // A frame longer than this was a suspended machine or a stop in a debugger,
 // not play: it is held like a pause instead of becoming one huge step.
 static const uint32_t LONGEST_FRAME_MS = 1000;
 
 void FinishFrameTiming(void) {
-  if (FrameHoldFlag) return;
-  uint32_t delay = ClockTicks() - frame_start;
+  if (FrameHoldFlag) {
+    rate_window_running = 0;  // the next frame starts the count afresh
+    return;
+  }
+  uint32_t now = ClockTicks();
+  uint32_t delay = now - frame_start;
   if (delay > LONGEST_FRAME_MS) {
     HoldFrameDuration();
     return;
   }
+  CountFrame(now);
   // A 0 ms frame gives an infinite rate and so a duration of 0.
   frame_rate = 1000.0f / (float)delay;
 }
@@ -65,6 +107,7 @@ void DoubleFrameRate(void) { frame_rate *= 2.0f; }
 void HoldFrameDuration(void) {
   FrameHoldFlag = 1;
   BannerDirty = 1;
+  rate_window_running = 0;
 }
 
 void ResetFrameClock(void) {
@@ -72,4 +115,8 @@ void ResetFrameClock(void) {
   frame_rate = 10.0f;
   last_duration = 0.0f;
   FrameHoldFlag = 0;
+  rate_window_running = 0;
+  rate_window_frames = 0;
+  rate_window_elapsed = 0;
+  rate_measured = -1;
 }

@@ -20,6 +20,9 @@ void StartFrameTiming(void);
 void FinishFrameTiming(void);
 // Length of the previous frame in seconds: the multiplier of all motion and timers.
 float FrameDuration(void);
+// The frames finished in the last full second measured (the rate of the frames
+// so far before the first second is over; 10 before any frame).
+int FramesPerSecond(void);
 // Freezes the clock over a long pause, so the pause never becomes one frame.
 void HoldFrameDuration(void);
 

@@ -10,9 +10,9 @@
 
 int joy_sensitivity = 1;
 InputAxis input_axis = {0, 0};
-void (*VolumeChanged)(void) = nullptr;
 Uint8 CursorWanted = 0;
 
+static VolumeHook volume_hook = nullptr;
 static Uint8 key_table[SDLK_LAST];
 static int modifier_mask = 0;
 static int joy_buttons[JOY_BUTTON_COUNT];
@@ -147,7 +147,7 @@ static void JoyButton(int button, int down) {
       if (down) {
         if (GameConfig.Current_BG_Music_Volume < 1.0f) GameConfig.Current_BG_Music_Volume += VOLUME_STEP;
         if (GameConfig.Current_Sound_FX_Volume < 1.0f) GameConfig.Current_Sound_FX_Volume += VOLUME_STEP;
-        if (VolumeChanged != nullptr) VolumeChanged();
+        if (volume_hook != nullptr) volume_hook();
       } else {
         joy_buttons[6] = 0;
       }
@@ -156,7 +156,7 @@ static void JoyButton(int button, int down) {
       if (down) {
         if (GameConfig.Current_BG_Music_Volume > 0.0f) GameConfig.Current_BG_Music_Volume -= VOLUME_STEP;
         if (GameConfig.Current_Sound_FX_Volume > 0.0f) GameConfig.Current_Sound_FX_Volume -= VOLUME_STEP;
-        if (VolumeChanged != nullptr) VolumeChanged();
+        if (volume_hook != nullptr) volume_hook();
       } else {
         joy_buttons[7] = 0;
       }
@@ -264,6 +264,10 @@ void WarpPointer(int x, int y) {
   PollInput();
   last_mouse_time = kept;
 }
+
+void SetVolumeHook(VolumeHook hook) { volume_hook = hook; }
+
+void PointerPosition(int *x, int *y) { SDL_GetMouseState(x, y); }
 
 Uint8 KeyHeld(int key) {
   PollInput();

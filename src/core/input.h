@@ -17,8 +17,9 @@ struct InputAxis {
 extern InputAxis input_axis;
 
 // Called after the volume buttons changed both volumes in GameConfig; start-up
-// sets it to the sound's own setter, so input never calls into sound itself.
-extern void (*VolumeChanged)(void);
+// installs the sound's own setter, so input never calls into sound itself.
+typedef void (*VolumeHook)(void);
+void SetVolumeHook(VolumeHook hook);
 
 // Joystick buttons 0 to 18; 11 to 18 are the synthetic stick directions.
 enum {
@@ -75,6 +76,8 @@ extern Uint8 CursorWanted;
 // causes at once, keeping the time of the last real mouse use: a pointer that
 // follows the keyboard does not count as the player using the mouse.
 void WarpPointer(int x, int y);
+// Where the pointer is on the screen.
+void PointerPosition(int *x, int *y);
 
 // Turns the stick position into synthetic joystick button events in SDL's queue.
 void AxisToButtons(void);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+void SeedRandom(unsigned seed) { srand(seed); }
+
 int RandomUpTo(int n) {
   int r = rand();
   float q = (float)(r / 2147483647.0);

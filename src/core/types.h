@@ -34,6 +34,14 @@ enum {
 // The banner's name of each status value.
 extern const char *const StatusNames[STATUS_COUNT];
 
+// value truncated toward zero; beyond the range of int (or not a number) it
+// keeps the nearest end, so a huge score is never undefined.
+inline int TruncateToInt(float value) {
+  if (!(value < 2147483648.0f)) return 2147483647;
+  if (value <= -2147483648.0f) return -2147483647 - 1;
+  return (int)value;
+}
+
 // 1, -1 or 0 by the sign of value.
 inline float Sign(float value) { return value > 0 ? 1.0f : (value < 0 ? -1.0f : 0.0f); }
 

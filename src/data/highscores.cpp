@@ -9,6 +9,7 @@
 #include "core/plain_file.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
+#include "core/types.h"
 
 HighscoreEntry *Highscores[HIGHSCORE_COUNT];
 
@@ -132,10 +133,5 @@ void FillHighscoreEntry(int place, const char *name, float score, time_t now) {
     snprintf(entry->date, sizeof entry->date, "%02u/%02u/%02u", day, month, year);
   }
   // Truncated toward zero; a score beyond the field's range keeps its largest value.
-  if (!(score < 2147483648.0f))
-    entry->score = INT32_MAX;
-  else if (score <= -2147483648.0f)
-    entry->score = INT32_MIN;
-  else
-    entry->score = (int32_t)score;
+  entry->score = TruncateToInt(score);
 }

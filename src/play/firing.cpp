@@ -93,10 +93,6 @@ void ExplodeInfluencer(void) {
 void RunDefeatSequence(void) {
   Me.status = STATUS_TERMINATED;
   ExplodeInfluencer();
-  if (DefeatScreens != nullptr) {
-    DefeatScreens();
-  } else {
-    HoldFrameDuration();
-  }
+  if (!OpenDefeatScreens()) HoldFrameDuration();
   GameOver = 1;
 }

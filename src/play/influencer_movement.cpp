@@ -215,7 +215,7 @@ void CheckInfluenceDroidContacts(void) {
     if (fabsf(ex) >= 2.0f || fabsf(ey) >= 2.0f || sqrtf(ex * ex + ey * ey) > 2 * DroidBodyRadius) continue;
 
     if (Me.status == STATUS_TRANSFER) {
-      if (TakeoverScreen != nullptr) TakeoverScreen(i);
+      OpenTakeoverScreen(i);
       if (IsDeckCleared()) CurLevel->empty = 1;
       continue;
     }

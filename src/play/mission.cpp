@@ -175,7 +175,7 @@ void InitNewMission(const char *name) {
   DebugLog(2, "\nvoid InitNewMission( ... ): All levels have been set to 'active'...");
   ResetPositionHistory();
 
-  if (BriefingScreen != nullptr) BriefingScreen(text);
+  OpenBriefingScreen(text);
 
   ChangeMusic(start->music, start->color);
 

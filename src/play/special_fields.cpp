@@ -51,17 +51,14 @@ void ActSpecialField(float x, float y) {
   int tile = TileAt(CurLevel, x, y);
   float s = Me.speed.x * Me.speed.x + Me.speed.y * Me.speed.y;
   if (tile >= TILE_CONSOLE_LEFT && tile <= TILE_CONSOLE_DOWN) {
-    if (s <= 1 && InfluencerMayActivate() && KonsoleScreen != nullptr) {
-      KonsoleScreen();
+    if (s <= 1 && InfluencerMayActivate() && OpenKonsoleScreen()) {
       DebugLog(2, "\nvoid ActSpecialField(int x, int y):  Back from EnterKonsole().\n");
     }
   } else if (tile == TILE_LIFT) {
     // Only near the middle of the platform.
     float cx = x - nearbyintf(x);
     float cy = y - nearbyintf(y);
-    if (s <= 1 && InfluencerMayActivate() && cx * cx + cy * cy < DroidBodyRadius * DroidBodyRadius &&
-        LiftScreen != nullptr)
-      LiftScreen();
+    if (s <= 1 && InfluencerMayActivate() && cx * cx + cy * cy < DroidBodyRadius * DroidBodyRadius) OpenLiftScreen();
   } else if (tile >= TILE_REFRESH && tile <= TILE_REFRESH + 3) {
     RechargeInfluencer();
   }

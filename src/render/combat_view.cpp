@@ -32,15 +32,9 @@ char LastRightInfo[BANNER_RIGHT_CHARS + 1] = "NOUGHT";
 int NoHiddenDroids = 0;
 SDL_Rect StatusTextRect;
 
-static const float FPS_SHOW_INTERVAL = 0.75f;
-static float fps_time = 10.0f;  // so the first frame shows a rate at once
-static int fps_shown = 1;
-
 void ResetCombatView(void) {
   snprintf(LastLeftInfo, sizeof LastLeftInfo, "NOUGHT");
   snprintf(LastRightInfo, sizeof LastRightInfo, "NOUGHT");
-  fps_time = 10.0f;
-  fps_shown = 1;
 }
 
 // The Influencer stands at the centre of the combat window.
@@ -342,6 +336,93 @@ static void DrawTiles(int mask) {
     }
 }
 
+// One text of the status strip and its place.
+enum { STRIP_TEXTS = 4, STRIP_TEXT_SIZE = 64 };
+struct StripText {
+  char text[STRIP_TEXT_SIZE];
+  int width;
+  int anchor;         // its own x, where there is room for it
+  int right_aligned;  // it ends at the strip's right edge instead
+  int x, line;
+};
+
+// Places the texts on one line between left and right, each at its own place
+// where it fits and moved aside for its neighbours, gap apart. Whether they fit.
+static int PlaceOnLine(StripText *texts, int count, int line, int left, int right, int gap) {
+  if (count <= 0) return 1;
+  for (int i = 0; i < count; i++) {
+    StripText &t = texts[i];
+    t.line = line;
+    t.x = t.right_aligned ? right - t.width : t.anchor;
+    int free_from = i == 0 ? left : texts[i - 1].x + texts[i - 1].width + gap;
+    if (t.x < free_from) t.x = free_from;
+  }
+  if (texts[count - 1].x + texts[count - 1].width > right) texts[count - 1].x = right - texts[count - 1].width;
+  for (int i = count - 2; i >= 0; i--) {
+    int room_to = texts[i + 1].x - gap;
+    if (texts[i].x + texts[i].width > room_to) texts[i].x = room_to - texts[i].width;
+  }
+  if (texts[0].x >= left) return 1;
+  // Too wide for the line: the strip's clip cuts what is left over on the right.
+  texts[0].x = left;
+  for (int i = 1; i < count; i++)
+    if (texts[i].x < texts[i - 1].x + texts[i - 1].width + gap) texts[i].x = texts[i - 1].x + texts[i - 1].width + gap;
+  return 0;
+}
+
+// The status texts under the combat window: the frame rate on the left, the
+// position, the energy, and the death count at the right edge. The font keeps
+// its size at every scale, so the places come from the measured widths; when
+// one line cannot hold them, the first half goes onto the strip's upper line.
+static void DrawStatusStrip(int mask) {
+  BitmapFont *font = FpsDisplayFont;
+  int glyph_height = GlyphHeight(font);
+  int left = UserRectFull.x, width = UserRectFull.w, bottom = UserRectFull.y + UserRectFull.h;
+  StripText texts[STRIP_TEXTS];
+  int count = 0;
+  auto add = [&](int anchor, int right_aligned) -> StripText & {
+    StripText &t = texts[count++];
+    t.anchor = anchor;
+    t.right_aligned = right_aligned;
+    return t;
+  };
+  int show_all = !(mask & COMBAT_MAP_ONLY);
+  // The places of the full-size layout (640 wide), in proportion to the strip.
+  if (show_all && GameConfig.Draw_Framerate)
+    snprintf(add(left, 0).text, STRIP_TEXT_SIZE, "FPS: %d ", FramesPerSecond());
+  if (GameConfig.Draw_Position)
+    snprintf(add(left + width / 6, 0).text, STRIP_TEXT_SIZE, "GPS: X=%d Y=%d Lev=%d", (int)lroundf(Me.pos.x),
+             (int)lroundf(Me.pos.y), CurLevel->number);
+  if (show_all && GameConfig.Draw_Energy)
+    snprintf(add(left + width / 2 + width * 48 / 640, 0).text, STRIP_TEXT_SIZE, "Energy : %d",
+             TruncateToInt(Me.energy));
+  if (show_all && GameConfig.Draw_DeathCount)
+    snprintf(add(left + width, 1).text, STRIP_TEXT_SIZE, "Death: %d", TruncateToInt(DeathCount));
+  for (int i = 0; i < count; i++) texts[i].width = MeasureText(font, texts[i].text);
+
+  int gap = 2 * GlyphWidth(font, FONT_SPACE);
+  int two_lines = !PlaceOnLine(texts, count, 0, left, left + width, gap) && count > 1;
+  if (two_lines) {
+    int upper = (count + 1) / 2;
+    PlaceOnLine(texts, upper, 0, left, left + width, gap);
+    PlaceOnLine(texts + upper, count - upper, 1, left, left + width, gap);
+  }
+
+  // The strip reaches 16 pixels above one line, and holds two lines when needed.
+  int height = glyph_height + 16;
+  if (two_lines && height < 2 * glyph_height) height = 2 * glyph_height;
+  StatusTextRect.x = UserRectFull.x;
+  StatusTextRect.y = (Sint16)(bottom - height);
+  StatusTextRect.w = UserRectFull.w;
+  StatusTextRect.h = (Uint16)height;
+  SDL_SetClipRect(Screen, &StatusTextRect);
+  if (!GameConfig.FullUserRect) SDL_FillRect(Screen, &StatusTextRect, 0);
+  // One line stands 5 pixels above the bottom; two fill the strip.
+  int line_y[2] = {bottom - glyph_height - 5, bottom - glyph_height};
+  if (two_lines) line_y[0] = bottom - height;
+  for (int i = 0; i < count; i++) DrawText(Screen, font, texts[i].x, line_y[texts[i].line], texts[i].text);
+}
+
 void Assemble_Combat_Picture(int mask) {
   DebugLog(2, "\nvoid Assemble_Combat_Picture(...): Real function call confirmed.");
   if (Screen == nullptr || CurLevel == nullptr) return;
@@ -349,36 +430,9 @@ void Assemble_Combat_Picture(int mask) {
   if (!GameConfig.AllMapVisible) SDL_FillRect(Screen, &UserRect, 0);
   DrawTiles(mask);
 
-  int glyph_height = GlyphHeight(FpsDisplayFont);
-  StatusTextRect.x = UserRectFull.x;
-  StatusTextRect.y = (Sint16)(UserRectFull.y + UserRectFull.h - 16 - glyph_height);
-  StatusTextRect.w = UserRectFull.w;
-  StatusTextRect.h = (Uint16)(glyph_height + 16);
-  int ty = UserRectFull.y + UserRectFull.h - glyph_height - 5;
-  SDL_SetClipRect(Screen, &StatusTextRect);
-  if (!GameConfig.FullUserRect) SDL_FillRect(Screen, &StatusTextRect, 0);
-
-  if (GameConfig.Draw_Position)
-    PrintText(Screen, FpsDisplayFont, UserRectFull.x + UserRectFull.w / 6, ty, "GPS: X=%d Y=%d Lev=%d",
-              (int)lroundf(Me.pos.x), (int)lroundf(Me.pos.y), CurLevel->number);
+  DrawStatusStrip(mask);
 
   if (!(mask & COMBAT_MAP_ONLY)) {
-    if (GameConfig.Draw_Framerate) {
-      float frame_time = FrameDuration();
-      fps_time += frame_time;
-      // A frame measured as 0 ms has no rate to show; the old one stays.
-      if (fps_time > FPS_SHOW_INTERVAL && frame_time > 0) {
-        fps_shown = (int)(1.0f / frame_time);
-        fps_time = 0;
-      }
-      PrintText(Screen, FpsDisplayFont, UserRectFull.x, ty, "FPS: %d ", fps_shown);
-    }
-    if (GameConfig.Draw_Energy)
-      PrintText(Screen, FpsDisplayFont, UserRectFull.x + UserRectFull.w / 2 + 48, ty, "Energy : %d", (int)Me.energy);
-    if (GameConfig.Draw_DeathCount)
-      PrintText(Screen, FpsDisplayFont, UserRectFull.x + (2 * UserRectFull.w) / 3 + 95, ty, "Death: %d",
-                (int)DeathCount);
-
     SDL_SetClipRect(Screen, &UserRect);
     int count = DroidCount < ENEMY_SLOTS ? DroidCount : ENEMY_SLOTS;
     for (int i = 0; i < count; i++) {
@@ -397,17 +451,31 @@ void Assemble_Combat_Picture(int mask) {
   }
 
   if (mask & COMBAT_FLUSH) {
-    SDL_UpdateRect(Screen, UserRect.x, UserRect.y, UserRect.w, UserRect.h);
-    SDL_UpdateRect(Screen, StatusTextRect.x, StatusTextRect.y, StatusTextRect.w, StatusTextRect.h);
+    UpdateDisplayArea(UserRect);
+    UpdateDisplayArea(StatusTextRect);
   }
   SDL_SetClipRect(Screen, nullptr);
+}
+
+// The score in the six places of the banner: in full while it fits, then in
+// whole thousands ("1234k") or millions ("2147M"), cut and never rounded up, so
+// the leading digits, which tell a score from another, always show.
+static void FormatBannerScore(int score, char *out, size_t size) {
+  static const char suffixes[] = {'k', 'M', 'G'};
+  long long value = score;
+  snprintf(out, size, "%lld", value);
+  for (char suffix : suffixes) {
+    if (strlen(out) <= BANNER_RIGHT_CHARS) return;
+    value /= 1000;
+    snprintf(out, size, "%lld%c", value, suffix);
+  }
 }
 
 void ShowBanner(const char *left, const char *right, int flags) {
   char score[32];
   if (left == nullptr) left = (Me.status >= 0 && Me.status < STATUS_COUNT) ? StatusNames[Me.status] : "";
   if (right == nullptr) {
-    snprintf(score, sizeof score, "%d", ShownScore);
+    FormatBannerScore(ShownScore, score, sizeof score);
     right = score;
   }
   if (strlen(left) > BANNER_LEFT_CHARS) {
@@ -433,8 +501,14 @@ void ShowBanner(const char *left, const char *right, int flags) {
   int glyph_height = GlyphHeight(QuilFont);
   DrawText(Screen, QuilFont, LeftInfoPos.x, LeftInfoPos.y - glyph_height, left_box);
   snprintf(LastLeftInfo, sizeof LastLeftInfo, "%s", left_box);
+  // The right text stays in its room up to the banner's edge, whatever its width.
+  SDL_Rect right_room = {RightInfoPos.x, (Sint16)(RightInfoPos.y - glyph_height),
+                         (Uint16)(BannerRect.w > RightInfoPos.x ? BannerRect.w - RightInfoPos.x : 0),
+                         (Uint16)glyph_height};
+  SDL_SetClipRect(Screen, &right_room);
   DrawText(Screen, QuilFont, RightInfoPos.x, RightInfoPos.y - glyph_height, right_box);
+  SDL_SetClipRect(Screen, nullptr);
   snprintf(LastRightInfo, sizeof LastRightInfo, "%s", right_box);
-  if (!(flags & BANNER_NO_FLUSH)) SDL_UpdateRect(Screen, 0, 0, BannerRect.w, BannerRect.h);
+  if (!(flags & BANNER_NO_FLUSH)) UpdateDisplayArea({0, 0, BannerRect.w, BannerRect.h});
   BannerDirty = 0;
 }

@@ -136,7 +136,7 @@ void ShowWhiteNoise(SDL_Surface *source, SDL_Rect rect, int duration_ms) {
       SDL_SetClipRect(Screen, nullptr);
       SDL_Rect target = {rect.x, rect.y, 0, 0};
       SDL_BlitSurface(frames[frame], nullptr, Screen, &target);
-      UpdateDisplayArea(Screen, rect);
+      UpdateDisplayArea(rect);
       ClockDelay(WHITE_NOISE_FRAME_MS);
       PassOfWaitingLoop();
       if ((long)(ClockTicks() - start) > (long)duration_ms) break;

@@ -31,20 +31,6 @@ void PassOfWaitingLoop(void) {
 
 static Sint16 ClampToRect16(int v) { return (Sint16)(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); }
 
-void UpdateDisplayArea(SDL_Surface *surface, SDL_Rect area) {
-  if (surface == nullptr || surface != SDL_GetVideoSurface()) return;
-  int x0 = area.x < 0 ? 0 : area.x;
-  int y0 = area.y < 0 ? 0 : area.y;
-  int x1 = area.x + area.w > surface->w ? surface->w : area.x + area.w;
-  int y1 = area.y + area.h > surface->h ? surface->h : area.y + area.h;
-  if (x1 <= x0 || y1 <= y0) return;
-  SDL_UpdateRect(surface, x0, y0, (Uint32)(x1 - x0), (Uint32)(y1 - y0));
-}
-
-void FlipDisplay(SDL_Surface *surface) {
-  if (surface != nullptr && surface == SDL_GetVideoSurface()) SDL_Flip(surface);
-}
-
 SDL_Surface *CopySurfaceArea(SDL_Surface *source, SDL_Rect area) {
   if (source == nullptr) return nullptr;
   const SDL_PixelFormat *f = source->format;
@@ -78,8 +64,9 @@ void PrintAtCursor(SDL_Surface *surface, int x, int y, const char *format, ...) 
   BitmapFont *font = SelectedFont();
   int width = MeasureText(font, cursor_text);
   DrawText(surface, font, x, y, cursor_text);
-  UpdateDisplayArea(surface, {ClampToRect16(x), ClampToRect16(y), (Uint16)(width > 65535 ? 65535 : width),
-                              (Uint16)(GlyphHeight(font) + 2)});
+  if (surface == Screen)
+    UpdateDisplayArea(
+        {ClampToRect16(x), ClampToRect16(y), (Uint16)(width > 65535 ? 65535 : width), (Uint16)(GlyphHeight(font) + 2)});
   size_t length = strlen(cursor_text);
   if (length > 0 && cursor_text[length - 1] == '\n') {
     TextCursorX = x;
@@ -180,7 +167,7 @@ int ShowScrollingText(const char *text, const SDL_Rect *rect, int seconds) {
       result = 0;
       break;
     }
-    FlipDisplay(Screen);
+    FlipDisplay();
     if (first_pass) {
       Uint32 wait_start = ClockTicks();
       while (!ConfirmHeld() && Elapsed(wait_start) < 3500) {
@@ -219,7 +206,7 @@ int ShowScrollingText(const char *text, const SDL_Rect *rect, int seconds) {
     SDL_BlitSurface(saved, nullptr, Screen, nullptr);
     SDL_FreeSurface(saved);
   }
-  FlipDisplay(Screen);
+  FlipDisplay();
   return result;
 }
 
@@ -248,7 +235,7 @@ char *GetString(int length, int echo) {
       SDL_BlitSurface(saved, nullptr, Screen, &target);
     }
     DrawText(Screen, font, TextCursorX, TextCursorY, text);
-    FlipDisplay(Screen);
+    FlipDisplay();
     ClockDelay(50);
     PassOfWaitingLoop();
     // The arrow keys follow the handheld's stick; on a keyboard "w" and "s"

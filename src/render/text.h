@@ -41,11 +41,6 @@ int ShowScrollingText(const char *text, const SDL_Rect *rect, int seconds);
 // The caller frees the text. With echo 1 there is nothing (not available).
 char *GetString(int length, int echo);
 
-// Puts the area of the surface on the display, cut to the surface; nothing
-// for a surface that is not the display.
-void UpdateDisplayArea(SDL_Surface *surface, SDL_Rect area);
-// Flips the surface when it is the display.
-void FlipDisplay(SDL_Surface *surface);
 // A new surface in the format of source (palette too) holding a copy of the
 // area of source; none without a source.
 SDL_Surface *CopySurfaceArea(SDL_Surface *source, SDL_Rect area);

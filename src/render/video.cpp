@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/debug_log.h"
+#include "core/input.h"
 #include "core/settings.h"
 #include "core/shared_flags.h"
 #include "core/shutdown.h"
@@ -15,6 +16,54 @@
 
 SDL_Surface *Screen = nullptr;
 const SDL_VideoInfo *VideoInfo = nullptr;
+
+static DisplayHook display_hook = nullptr;
+
+void SetDisplayHook(DisplayHook hook) { display_hook = hook; }
+
+static void Report(int kind, SDL_Rect area, float gamma) {
+  if (display_hook == nullptr) return;
+  DisplayPush push = {kind, area, gamma};
+  display_hook(&push);
+}
+
+// Only SDL's own display surface is passed on; a test's Screen is reported alone.
+static int ScreenIsTheDisplay(void) { return Screen != nullptr && Screen == SDL_GetVideoSurface(); }
+
+void FlipDisplay(void) {
+  if (Screen == nullptr) return;
+  Report(DISPLAY_WHOLE, {0, 0, (Uint16)Screen->w, (Uint16)Screen->h}, 0.0f);
+  if (ScreenIsTheDisplay()) SDL_Flip(Screen);
+}
+
+void UpdateDisplayArea(SDL_Rect area) {
+  if (Screen == nullptr) return;
+  int x0 = area.x < 0 ? 0 : area.x;
+  int y0 = area.y < 0 ? 0 : area.y;
+  int x1 = area.x + area.w > Screen->w ? Screen->w : area.x + area.w;
+  int y1 = area.y + area.h > Screen->h ? Screen->h : area.y + area.h;
+  if (x1 <= x0 || y1 <= y0) return;
+  Report(DISPLAY_AREA, {(Sint16)x0, (Sint16)y0, (Uint16)(x1 - x0), (Uint16)(y1 - y0)}, 0.0f);
+  if (ScreenIsTheDisplay()) SDL_UpdateRect(Screen, x0, y0, (Uint32)(x1 - x0), (Uint32)(y1 - y0));
+}
+
+void ShowPointer(void) { SDL_ShowCursor(SDL_ENABLE); }
+void HidePointer(void) { SDL_ShowCursor(SDL_DISABLE); }
+void ShowPointerIfWanted(void) { SDL_ShowCursor(CursorWanted ? SDL_ENABLE : SDL_DISABLE); }
+
+void SetPointerShape(SDL_Cursor *shape) {
+  if (shape != nullptr) SDL_SetCursor(shape);
+}
+
+void SetDisplayGamma(float gamma) {
+  Report(DISPLAY_GAMMA, {0, 0, 0, 0}, gamma);
+  SDL_SetGamma(gamma, gamma, gamma);
+}
+
+void ToggleFullscreen(void) {
+  Report(DISPLAY_FULLSCREEN, {0, 0, 0, 0}, 0.0f);
+  if (ScreenIsTheDisplay()) SDL_WM_ToggleFullScreen(Screen);
+}
 
 void OpenVideo(void) {
   if (SDL_Init(SDL_INIT_VIDEO) == -1) {
@@ -50,7 +99,7 @@ void OpenVideo(void) {
   }
   VideoInfo = SDL_GetVideoInfo();
   DebugLog(1, "Got video mode: ");
-  SDL_SetGamma(1.0f, 1.0f, 1.0f);
+  SetDisplayGamma(1.0f);
   GameConfig.Current_Gamma_Correction = 1.0f;
 }
 
@@ -69,5 +118,5 @@ void ClearScreen(void) {
   BannerDirty = 1;
   SDL_SetClipRect(Screen, nullptr);
   SDL_FillRect(Screen, nullptr, 0);
-  SDL_Flip(Screen);
+  FlipDisplay();
 }

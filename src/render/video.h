@@ -1,4 +1,6 @@
-// The display, and pictures shown whole on it.
+// The display: opening it, the one door to it, and pictures shown whole on it.
+// Everything the player sees reaches the display through this door: the
+// pictures pushed from Screen, the pointer, the gamma and the full screen.
 #ifndef CORVANE_RENDER_VIDEO_H
 #define CORVANE_RENDER_VIDEO_H
 
@@ -16,5 +18,42 @@ void OpenVideo(void);
 void ShowPicture(const char *path);
 // Blanks the screen and the display.
 void ClearScreen(void);
+
+// Pushes the whole of Screen to the display.
+void FlipDisplay(void);
+// Pushes one area of Screen to the display, cut to the screen; an area with
+// nothing left inside the screen pushes nothing.
+void UpdateDisplayArea(SDL_Rect area);
+
+// The pointer: shown or hidden, and its picture (none keeps the current one).
+void ShowPointer(void);
+void HidePointer(void);
+// Shown while the player has used the mouse in the last 3 seconds, else hidden.
+void ShowPointerIfWanted(void);
+void SetPointerShape(SDL_Cursor *shape);
+
+// The same gamma for red, green and blue.
+void SetDisplayGamma(float gamma);
+// Between a window and the full screen; the setting is the caller's to keep.
+void ToggleFullscreen(void);
+
+// One thing that reached the display, as the door reports it.
+enum {
+  DISPLAY_WHOLE = 0,      // the whole screen was pushed; area is the screen
+  DISPLAY_AREA = 1,       // area was pushed (already cut to the screen)
+  DISPLAY_GAMMA = 2,      // the gamma was set to gamma
+  DISPLAY_FULLSCREEN = 3  // the full screen was toggled
+};
+struct DisplayPush {
+  int kind;
+  SDL_Rect area;  // in screen pixels, as pushed (the layout is already scaled)
+  float gamma;
+};
+// Test seam: when set, the door reports every push to it as it happens, while
+// Screen still holds what the player is shown. It reports the pushes of a
+// Screen that is not SDL's display too (a test's own surface), which the door
+// does not pass on to SDL.
+typedef void (*DisplayHook)(const DisplayPush *push);
+void SetDisplayHook(DisplayHook hook);
 
 #endif

@@ -30,7 +30,7 @@ static const float DeckMapLargestZoom = 0.25f;
 bool MouseInRect(SDL_Rect rect) {
   int x = 0;
   int y = 0;
-  SDL_GetMouseState(&x, &y);
+  PointerPosition(&x, &y);
   return x >= rect.x && x <= rect.x + rect.w && y >= rect.y && y <= rect.y + rect.h;
 }
 
@@ -69,8 +69,6 @@ static void WaitForDismiss(void) {
   }
 }
 
-static void ShowPointerIfWanted(void) { SDL_ShowCursor(CursorWanted ? SDL_ENABLE : SDL_DISABLE); }
-
 static int RightPressed(void) { return KeyTaken(SDLK_RIGHT) || KeyTaken('d'); }
 static int LeftPressed(void) { return KeyTaken(SDLK_LEFT) || KeyTaken('a'); }
 
@@ -99,7 +97,7 @@ void DrawConsoleMenu(int pos, int flags) {
     SDL_Rect target = ConsoleMenuRect;
     SDL_BlitSurface(ConsoleFgPicture, &strip, Screen, &target);
   }
-  SDL_Flip(Screen);
+  FlipDisplay();
 }
 
 void BrowseDroidInfo(void) {
@@ -173,13 +171,13 @@ void ShowDeckOverview(Level *level) {
   CurLevel = level;
   Me.pos.x = (float)(level->xlen / 2);
   Me.pos.y = (float)(level->ylen / 2);
-  SDL_ShowCursor(SDL_DISABLE);
+  HidePointer();
   // The tile pictures as loaded tell the tile size at zoom 1, whatever zoom is in force.
   int base_w = MapBlockSources[0][0] != nullptr ? MapBlockSources[0][0]->w : BlockRect.w;
   int base_h = MapBlockSources[0][0] != nullptr ? MapBlockSources[0][0]->h : BlockRect.h;
   ZoomMapBlocks(DeckOverviewZoom(level, UserRect, base_w, base_h));
   Assemble_Combat_Picture(COMBAT_MAP_ONLY | COMBAT_WHOLE_DECK);
-  SDL_Flip(Screen);
+  FlipDisplay();
   Me.pos = saved_pos;
   CurLevel = saved_level;
   WaitForDismiss();
@@ -206,7 +204,7 @@ void EnterKonsole(void) {
   MouseRightTaken();
   ResetWheel();
   Me.status = STATUS_LOGGED_IN;
-  if (ArrowCursor != nullptr) SDL_SetCursor(ArrowCursor);
+  SetPointerShape(ArrowCursor);
   SelectFont(QuilFont);
 
   int pos = CONSOLE_LOGOUT;
@@ -272,6 +270,6 @@ void EnterKonsole(void) {
   Me.status = STATUS_MOBILE;
   UserRect = saved_user_rect;
   ClearScreen();
-  if (CrosshairCursor != nullptr) SDL_SetCursor(CrosshairCursor);
+  SetPointerShape(CrosshairCursor);
   ShowPointerIfWanted();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
@@ -159,10 +160,10 @@ void DrawDroidInfoPage(int type, int page, int flags) {
   }
 
   if (flags & DROID_PAGE_TEXT_ONLY) {
-    UpdateDisplayArea(Screen, head);
-    UpdateDisplayArea(Screen, ConsoleTextRect);
+    UpdateDisplayArea(head);
+    UpdateDisplayArea(ConsoleTextRect);
   } else {
-    FlipDisplay(Screen);
+    FlipDisplay();
   }
 }
 
@@ -172,6 +173,8 @@ static SDL_Surface *portrait = nullptr;
 static int portrait_type = -1;
 // A type whose portrait did not unpack is not tried again on every pass.
 static int portrait_failed_type = -1;
+// A strip narrower than one frame is reported once for each type.
+static unsigned char narrow_strip_reported[PORTRAIT_COUNT];
 static SDL_Surface *portrait_background = nullptr;
 static int portrait_frame = 0;
 static uint32_t portrait_frame_time = 0;
@@ -199,6 +202,7 @@ void ReleaseDroidPortrait(void) {
   portrait_type = -1;
   portrait_failed_type = -1;
   portrait_frame = 0;
+  memset(narrow_strip_reported, 0, sizeof narrow_strip_reported);
 }
 
 // The screen under rect, into the saved background (made anew for another size).
@@ -242,7 +246,11 @@ void DrawDroidPortrait(SDL_Rect rect, int type, float cycle_time, int flags) {
   int frame_width = PortraitRect.w;
   int frames = frame_width > 0 ? portrait->w / frame_width : 0;
   if (frames == 0) {
-    DebugLog(0, "WARNING: Only one frame found. Width droid-pics=%d, Frame-width=%d\n", portrait->w, frame_width);
+    // The portrait is drawn again on every pass of a page: one report is enough.
+    if (!narrow_strip_reported[type]) {
+      DebugLog(0, "WARNING: Only one frame found. Width droid-pics=%d, Frame-width=%d\n", portrait->w, frame_width);
+      narrow_strip_reported[type] = 1;
+    }
     frames = 1;
   }
   if (portrait_frame >= frames) portrait_frame = 0;
@@ -260,7 +268,7 @@ void DrawDroidPortrait(SDL_Rect rect, int type, float cycle_time, int flags) {
     SDL_Rect from = {(Sint16)(portrait_frame * frame_width), 0, PortraitRect.w, PortraitRect.h};
     to = rect;
     SDL_BlitSurface(portrait, &from, Screen, &to);
-    UpdateDisplayArea(Screen, rect);
+    UpdateDisplayArea(rect);
     portrait_frame_time = now;
   }
   SDL_SetClipRect(Screen, nullptr);

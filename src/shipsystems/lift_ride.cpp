@@ -35,7 +35,7 @@ static void LightRegion(SDL_Rect region, int origin_x, int origin_y) {
 }
 
 void DrawShipSideView(int deck, int row) {
-  SDL_ShowCursor(SDL_DISABLE);
+  HidePointer();
   FillRectRGB(UserRect, 0, 0, 0);
   SDL_SetClipRect(Screen, &UserRect);
   int origin_x = UserRect.x + UserRect.w / 20;
@@ -54,7 +54,7 @@ void DrawShipSideView(int deck, int row) {
     if (row >= 0 && row < SHIP_MAX_LIFT_ROWS) LightRegion(curShip.lift_row_rects[row], origin_x, origin_y);
   }
   SDL_SetClipRect(Screen, nullptr);
-  SDL_Flip(Screen);
+  FlipDisplay();
 }
 
 void EnterLift(void) {
@@ -65,7 +65,7 @@ void EnterLift(void) {
   MouseRightTaken();
   Me.status = STATUS_ELEVATOR;
   ResetWheel();
-  SDL_ShowCursor(SDL_DISABLE);
+  HidePointer();
 
   int lit_deck = CurLevel->number;
   int current = GetCurrentLift();

@@ -177,6 +177,10 @@ void ChangeMusic(const char *name, int deck_color) {
   Mix_VolumeMusic(MixerVolume(GameConfig.Current_BG_Music_Volume));
 }
 
+void StopMusic(void) {
+  if (sound_on) Mix_HaltMusic();
+}
+
 void SetMusicVolume(float volume) {
   if (!sound_on) return;
   int x = MixerVolume(volume);

@@ -56,6 +56,8 @@ void PlaySample(int entry);
 // none pauses, "BYCOLOR" plays the colour song of deck_color (the caller's
 // deck colour, 0 to 6), anything else a file from "sound/".
 void ChangeMusic(const char *name, int deck_color = -1);
+// Stops the music (the defeat); the next mission's ChangeMusic starts it again.
+void StopMusic(void);
 // Volumes from 0..1 (slightly outside is passed on: the mixer caps above and
 // ignores a negative volume).
 void SetMusicVolume(float volume);

@@ -152,7 +152,7 @@ void DrawTakeoverBoard(void) {
 
   PutCapsules(0, OwnColor);
   PutCapsules(1, RivalColor);
-  SDL_Flip(Screen);
+  FlipDisplay();
 }
 
 void ChooseSide(void) {
@@ -225,7 +225,7 @@ int TakeoverGame(int droid) {
   ShowBanner(nullptr, nullptr, BANNER_FORCE);
   FillRectRGB(UserRect, 130, 130, 130);
   Me.status = STATUS_MOBILE;
-  SDL_ShowCursor(SDL_DISABLE);
+  HidePointer();
 
   ShowDroidPage(Me.type, DROID_PAGE_CONTROLLED);
   ShowDroidPage(AllEnemys[droid].type, DROID_PAGE_TAKEOVER);
@@ -264,4 +264,4 @@ int TakeoverGame(int droid) {
 
 static void RunTakeover(int droid) { TakeoverGame(droid); }
 
-void InstallTakeoverScreen(void) { TakeoverScreen = RunTakeover; }
+void InstallTakeoverScreen(void) { SetTakeoverScreenHook(RunTakeover); }

@@ -51,7 +51,7 @@ void EnterHighscore(void) {
   int h = GlyphHeight(QuilFont);
   ShowWrappedText("Great Score !", x - h, y - h, &UserRect);
   ShowWrappedText("Enter your name: ", x - 5 * h, y + PortraitRect.h, &UserRect);
-  FlipDisplay(Screen);
+  FlipDisplay();
   SDL_SetClipRect(Screen, nullptr);
 
   char *name = GetString(HIGHSCORE_NAME_LENGTH, 2);
@@ -85,7 +85,7 @@ void ShowHighscoreTable(void) {
     PrintText(Screen, name_x, y, "%s", entry->name);
     if (entry->score >= 0) PrintText(Screen, score_x, y, "%ld", (long)entry->score);
   }
-  FlipDisplay(Screen);
+  FlipDisplay();
 
   while (!ConfirmTaken() && !KeyTaken(SDLK_ESCAPE)) ClockDelay(50);
   SelectFont(old_font);

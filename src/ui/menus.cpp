@@ -24,8 +24,6 @@
 #include "sound/sound.h"
 #include "ui/highscore_screens.h"
 
-MenuTrace MenuSeen = {0, 0};
-
 enum { MENU_TEXT_SIZE = 120, MENU_MAX_LINES = 8 };
 
 // The darkened game picture behind every menu; replaced by each PrepareMenuScreen.
@@ -72,7 +70,7 @@ void PrepareMenuScreen(int with_droids) {
   // A copy in the screen's own format, so drawing it back changes no pixel.
   menu_background = Screen != nullptr ? SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE) : nullptr;
   ResetWheel();
-  SDL_ShowCursor(SDL_DISABLE);
+  HidePointer();
   SelectFont(MenuFont);
   line_height = GlyphHeight(MenuFont) + 2;
 }
@@ -83,9 +81,7 @@ static void DrawMenu(const char lines[][MENU_TEXT_SIZE], int line_count, int cur
   DrawMenuCursor(MenuRect.x, (int)(MenuRect.y + (cursor - 1.5) * line_height));
   for (int k = 1; k <= line_count; k++)
     DrawMenuText(OptionsMenuRect.x, MenuRect.y + (k - 1) * line_height, lines[k - 1]);
-  SDL_Flip(Screen);
-  MenuSeen.cursor = cursor;
-  MenuSeen.draws++;
+  FlipDisplay();
 }
 
 // Up and down with keys, "w"/"s" and the wheel; returns 1 when the cursor moved.
@@ -171,7 +167,7 @@ void RunMainMenu(void) {
   ClearScreen();
   Me.status = STATUS_MOBILE;
   BannerDirty = 1;
-  SDL_ShowCursor(SDL_ENABLE);
+  ShowPointer();
 }
 
 void RunSoundGraphicsMenu(void) {
@@ -211,7 +207,7 @@ void RunSoundGraphicsMenu(void) {
           // Gamma has no bounds either way.
           float g = (float)((double)GameConfig.Current_Gamma_Correction + (up ? 0.05 : -0.05));
           GameConfig.Current_Gamma_Correction = g;
-          SDL_SetGamma(g, g, g);
+          SetDisplayGamma(g);
         }
         PlaySample(SOUND_ENTRY_MENU_MOVE);
       }
@@ -222,7 +218,7 @@ void RunSoundGraphicsMenu(void) {
           break;
         case LINE_FULLSCREEN:
           if (ConfirmTaken()) {
-            SDL_WM_ToggleFullScreen(Screen);
+            ToggleFullscreen();
             GameConfig.UseFullscreen = ToggledSetting(GameConfig.UseFullscreen);
             PlaySample(SOUND_ENTRY_MENU_SELECT);
             happened = 1;
@@ -430,7 +426,7 @@ void ShowCredits(void) {
       PrintAtCursor(Screen, column, -1, "%s\n", line);
     }
   }
-  SDL_Flip(Screen);
+  FlipDisplay();
   for (;;) {
     if (ConfirmTaken() || KeyTaken(SDLK_ESCAPE)) break;
     ClockDelay(50);
@@ -444,7 +440,7 @@ void AskQuit(void) {
   ForgetKey('n');
   DrawMenuText(UserRect.x + UserRect.w / 10, UserRect.y + UserRect.h / 2,
                "Do you really want to quit? (y - A /n - B) ");
-  SDL_Flip(Screen);
+  FlipDisplay();
   for (;;) {
     if (KeyHeld('y')) ShutdownProgram(0);
     if (KeyHeld('n')) return;

@@ -36,11 +36,4 @@ void SetStrictlyClassic(void);
 // changes nothing. Returns 1 when the pictures were reloaded.
 int ApplyTheme(int chosen);
 
-// Test seam: what the menus did last, read by tests that drive a menu with events.
-struct MenuTrace {
-  int cursor;  // the cursor line of the menu drawn last
-  int draws;   // menu drawing passes since the program started
-};
-extern MenuTrace MenuSeen;
-
 #endif

@@ -97,16 +97,16 @@ void RunMissionIntro(void) {
   }
   ClearScreen();
   ShowBanner(nullptr, nullptr, BANNER_FORCE | BANNER_NO_FLUSH);
-  FlipDisplay(Screen);
+  FlipDisplay();
   GameOver = 0;
-  if (CrosshairCursor != nullptr) SDL_SetCursor(CrosshairCursor);
-  SDL_ShowCursor(SDL_ENABLE);
+  SetPointerShape(CrosshairCursor);
+  ShowPointer();
 }
 
 void PlayVictorySequence(void) {
   ChangeMusic(EndTitleSong, CurLevel != nullptr ? CurLevel->color : 0);
-  SDL_ShowCursor(SDL_DISABLE);
-  ShownScore = (int)Score;
+  HidePointer();
+  ShownScore = TruncateToInt(Score);
   Me.status = STATUS_VICTORY;
   ShowBanner(nullptr, nullptr, BANNER_FORCE);
   ConfirmTaken();  // a press left from before the screen does not end it
@@ -123,7 +123,7 @@ void PlayVictorySequence(void) {
   SDL_Rect rect = UserRectFull;
   SDL_SetClipRect(Screen, nullptr);
   MakeGridOnScreen(&rect);
-  FlipDisplay(Screen);
+  FlipDisplay();
   rect.x += 10;
   rect.w -= 20;
   SelectFont(QuilFont);
@@ -147,7 +147,7 @@ void DrawTerminatedScreen(void) {
 }
 
 void RunDefeatScreens(void) {
-  SDL_ShowCursor(SDL_DISABLE);
+  HidePointer();
 
   // Slow motion: every frame counts half its length; droids walk and shoot,
   // but shots hit nothing.
@@ -162,13 +162,13 @@ void RunDefeatScreens(void) {
     Assemble_Combat_Picture(COMBAT_FLUSH);
     FinishFrameTiming();
   }
-  if (sound_on) Mix_HaltMusic();
+  StopMusic();
   HoldFrameDuration();
 
   ShowWhiteNoise(Screen, UserRect, WHITE_NOISE_MS);
   DrawTerminatedScreen();
   PlayDefeatSound();
-  FlipDisplay(Screen);
+  FlipDisplay();
 
   // Not skippable: the keys are not read.
   uint32_t t1 = ClockTicks();
@@ -178,7 +178,7 @@ void RunDefeatScreens(void) {
 }
 
 void InstallMissionScreens(void) {
-  BriefingScreen = ShowMissionBriefing;
-  VictoryScreens = PlayVictorySequence;
-  DefeatScreens = RunDefeatScreens;
+  SetBriefingScreenHook(ShowMissionBriefing);
+  SetVictoryScreensHook(PlayVictorySequence);
+  SetDefeatScreensHook(RunDefeatScreens);
 }

@@ -1,15 +1,20 @@
-// The frame loop's drawing: the screenshot key and the pause, on the fixed
-// scene with the game's own pictures, with real key events.
+// The frame loop's drawing: what one frame puts on the display, the
+// screenshot key and the pause, on the fixed scene with the game's own
+// pictures, with real key events.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/frame_clock.h"
 #include "app/game_loop.h"
+#include "core/game_state.h"
 #include "core/input.h"
+#include "core/layout.h"
 #include "world/influencer.h"
 #include "render/effects.h"
 #include "render/video.h"
+#include "support/display_recorder.h"
 #include "support/fixed_scene.h"
 #include "support/pixel_surfaces.h"
 #include "support/pushed_input.h"
@@ -22,6 +27,64 @@ namespace {
 void Tap(int key) {
   PushKey(key, 0);
   PushKey(key, 1);
+}
+
+// The colours of an area of Screen, row by row.
+std::vector<Uint32> AreaColours(SDL_Rect r) {
+  std::vector<Uint32> colours;
+  for (int y = r.y; y < r.y + r.h; y++)
+    for (int x = r.x; x < r.x + r.w; x++) colours.push_back(ColourAt(Screen, x, y));
+  return colours;
+}
+
+// One frame of play puts the banner with the new score, then the combat window
+// and the status strip under it on the display, at the picture scale; and each
+// area holds the new picture at the moment it is pushed.
+TEST(FramePushes, AFrameShowsTheBannerThenTheCombatWindowAndTheStatusStrip) {
+  struct Case {
+    float scale;
+    SDL_Rect banner, window;
+  } cases[] = {{1.0f, {0, 0, 640, 64}, {0, 64, 640, 416}}, {0.5f, {0, 0, 320, 32}, {0, 32, 320, 208}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.scale);
+    TempTree tree;
+    ASSERT_TRUE(LoadGamePictures(tree, c.scale, 32, "classic"));
+    SetUpFixedScene();
+    ResetInputState();
+    UseVirtualClock(1, 0, 1);
+    DrawFixedScene();
+    std::vector<Uint32> old_banner = AreaColours(c.banner);
+    Score = (float)ShownScore + 5;  // the shown score counts up by one
+    SDL_FillRect(Screen, &UserRect, 0);
+
+    DisplayRecorder display;
+    std::vector<Uint32> banner_shown;
+    Uint32 influencer_shown = 0, deck_shown = 0;
+    int cx = UserRect.x + UserRect.w / 2, cy = UserRect.y + UserRect.h / 2;
+    display.on_push = [&](const DisplayPush &push) {
+      if (push.area.y == 0) banner_shown = AreaColours(c.banner);
+      if (push.area.y == c.window.y && push.area.h == c.window.h) {
+        influencer_shown = ColourAt(Screen, cx, cy);
+        deck_shown = ColourAt(Screen, cx - UserRect.w / 3, cy);
+      }
+    };
+    RunFrame();
+    UseVirtualClock(0, 0, 0);
+    TearDownFixedScene();
+
+    ASSERT_EQ(display.pushes.size(), 3u);
+    EXPECT_EQ(display.AreaIndex(c.banner), 0);
+    EXPECT_EQ(display.AreaIndex(c.window), 1);
+    // The status strip: the foot of the combat window, as wide as it.
+    const DisplayPush &strip = display.pushes[2];
+    EXPECT_EQ(strip.kind, DISPLAY_AREA);
+    EXPECT_EQ(strip.area.x, c.window.x);
+    EXPECT_EQ(strip.area.w, c.window.w);
+    EXPECT_EQ(strip.area.y + strip.area.h, c.window.y + c.window.h);
+    EXPECT_NE(banner_shown, old_banner) << "the banner shows the new score";
+    EXPECT_NE(influencer_shown, 0u) << "the Influencer is in the window pushed";
+    EXPECT_NE(deck_shown, 0u) << "the deck is in the window pushed";
+  }
 }
 
 struct FrameDrawingTest : ::testing::Test {

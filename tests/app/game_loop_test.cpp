@@ -4,6 +4,8 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,22 @@ TEST_F(FrameCounterTest, ShownScoreFollowsByOnePointAFrame) {
   EXPECT_EQ(shown[1], 12);
   EXPECT_EQ(shown[2], 12);  // up to 13 and back within the frame
   EXPECT_EQ(shown[3], 12);
+}
+
+// A score beyond what the counter holds: the shown score stops at the end of
+// its range instead of running over to the other end.
+TEST_F(FrameCounterTest, ShownScoreStopsAtTheEndsOfItsRange) {
+  UseFrameTime(0);
+  struct Case {
+    float score;
+    int from, to;
+  } cases[] = {{1e12f, INT_MAX - 1, INT_MAX}, {FLT_MAX, INT_MAX, INT_MAX}, {-FLT_MAX, INT_MIN + 1, INT_MIN}};
+  for (const Case &c : cases) {
+    Score = c.score;
+    ShownScore = c.from;
+    for (int i = 0; i < 3; i++) AdvanceFrameCounters();
+    EXPECT_EQ(ShownScore, c.to) << c.score;
+  }
 }
 
 TEST_F(FrameCounterTest, TimersCountAndStopAtZero) {
@@ -147,9 +165,9 @@ TEST_F(FrameCounterTest, PlayAllocatesNothing) {
 TEST_F(FrameCounterTest, FrameStepsRunInTheirFixedOrder) {
   static std::vector<std::string> steps;
   steps.clear();
-  FrameStepTrace = [](const char *step) { steps.push_back(step); };
+  SetFrameStepHook([](const char *step) { steps.push_back(step); });
   RunHeadlessFrame(20);
-  FrameStepTrace = nullptr;
+  SetFrameStepHook(nullptr);
   const std::vector<std::string> expected = {"AdvanceFrameCounters",
                                              "OperateDoors",
                                              "AnimateRefresh",

@@ -11,9 +11,9 @@
 #include "devtools/cheat_menu.h"
 #include "world/influencer.h"
 #include "support/action_fixture.h"
+#include "support/display_recorder.h"
 #include "support/pushed_input.h"
 #include "support/scripted_screen.h"
-#include "ui/menus.h"
 
 using namespace action_test;
 using namespace ui_test;
@@ -45,12 +45,14 @@ TEST_F(SpecialKeysTest, QAsksTheQuitQuestion) {
   EXPECT_FALSE(ScriptOverran());
 }
 
+// The main menu reaches the display, and leaving it sets the Influencer going again.
 TEST_F(SpecialKeysTest, EscapeOpensTheMainMenu) {
-  int draws = MenuSeen.draws;
+  Me.status = STATUS_TRANSFER;
   Press(SDLK_ESCAPE);
   Script({Keys({SDLK_ESCAPE})});
+  DisplayRecorder display;
   HandleSpecialKeys();
-  EXPECT_EQ(MenuSeen.draws, draws + 1);
+  EXPECT_FALSE(display.Of(DISPLAY_WHOLE).empty());
   EXPECT_EQ(Me.status, STATUS_MOBILE);
   EXPECT_FALSE(ScriptOverran());
 }
@@ -80,11 +82,11 @@ TEST_F(SpecialKeysTest, HandheldButtonsOpenTheQuestionAndTheMenu) {
   HandleSpecialKeys();
   EXPECT_EQ(Me.status, STATUS_MENU);
   EXPECT_FALSE(ScriptOverran());
-  int draws = MenuSeen.draws;
   PushJoyButton(8, 1);
   Script({button(8)});
+  DisplayRecorder display;
   HandleSpecialKeys();
-  EXPECT_EQ(MenuSeen.draws, draws + 1);
+  EXPECT_FALSE(display.Of(DISPLAY_WHOLE).empty());
   EXPECT_EQ(Me.status, STATUS_MOBILE);
   EXPECT_FALSE(ScriptOverran());
 }

@@ -80,4 +80,27 @@ TEST_F(FrameClockTest, FrameLongerThanASecondIsHeld) {
   EXPECT_FLOAT_EQ(FrameDuration(), 0.03f);
 }
 
+// The rate shown is the count of the frames of a whole second; before the
+// first second is over it is the rate of the frames so far, and a pause is
+// never counted as slow frames: the rate from before it stays.
+TEST_F(FrameClockTest, RateCountsAWholeSecondAndLeavesPausesOut) {
+  EXPECT_EQ(FramesPerSecond(), 10);  // as FrameDuration assumes
+  for (int i = 0; i < 5; i++) Frame(20);
+  EXPECT_EQ(FramesPerSecond(), 50);
+  for (int i = 0; i < 45; i++) Frame(20);
+  EXPECT_EQ(FramesPerSecond(), 50);
+  for (int i = 0; i < 99; i++) Frame(10);
+  EXPECT_EQ(FramesPerSecond(), 50);  // the next second is not over yet
+  Frame(10);
+  EXPECT_EQ(FramesPerSecond(), 100);
+
+  HoldFrameDuration();
+  Frame(900);  // the pause: not measured
+  FrameHoldFlag = 0;
+  for (int i = 0; i < 20; i++) Frame(50);
+  EXPECT_EQ(FramesPerSecond(), 20);
+  ResetFrameClock();
+  EXPECT_EQ(FramesPerSecond(), 10);
+}
+
 }  // namespace

@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <vector>
 
 namespace {
 
 TEST(RandomUpTo, ZeroAlwaysGivesZero) {
-  srand(7);
+  SeedRandom(7);
   for (int i = 0; i < 1000; i++) ASSERT_EQ(RandomUpTo(0), 0);
 }
 
 TEST(RandomUpTo, CoversZeroToNAndNothingElse) {
-  srand(11);
+  SeedRandom(11);
   int seen[4] = {0, 0, 0, 0};
   for (int i = 0; i < 4000; i++) {
     int r = RandomUpTo(3);
@@ -21,6 +21,19 @@ TEST(RandomUpTo, CoversZeroToNAndNothingElse) {
     seen[r]++;
   }
   for (int v = 0; v < 4; v++) EXPECT_GT(seen[v], 800) << v;
+}
+
+// The tools and tests replay a run from its seed: the same seed, the same draws.
+TEST(SeedRandom, TheSameSeedReplaysTheSameDraws) {
+  auto draws = [](unsigned seed) {
+    SeedRandom(seed);
+    std::vector<int> v;
+    for (int i = 0; i < 50; i++) v.push_back(RandomUpTo(1000));
+    return v;
+  };
+  std::vector<int> first = draws(2);
+  EXPECT_EQ(draws(2), first);
+  EXPECT_NE(draws(3), first);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/random.h"
 #include "core/settings.h"
 #include "play/mission.h"
 #include "world/enemies.h"
@@ -33,7 +34,7 @@ static void Prepare(void) {
   if (symlink(WriteFuzzFile(nullptr, 0, "mission"), mission.c_str()) != 0) abort();
   if (chdir(map.c_str()) != 0) abort();
   SetDefaultSettings();
-  srand(1);
+  SeedRandom(1);
 }
 
 static void Body(const uint8_t *data, size_t size) {

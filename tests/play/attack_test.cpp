@@ -138,13 +138,13 @@ TEST_F(AttackTest, AggressionIsTheDrawThatMustBeBeaten) {
   PlaceInfluencer(1, 1);
   int i = AddDroid(4, 3, 1);
   for (unsigned seed = 1; seed < 40; seed++) {
-    srand(seed);
+    SeedRandom(seed);
     int draw = RandomUpTo(100);
     for (int aggression : {draw, draw + 1}) {
       DeleteAllBullets();
       TestDroidTypes[4].aggression_rate = aggression;
       AllEnemys[i].reload_wait = 0;
-      srand(seed);
+      SeedRandom(seed);
       AttackInfluencer(i);
       EXPECT_EQ(Bullets(), aggression > draw ? 1 : 0) << "draw " << draw << " aggression " << aggression;
     }

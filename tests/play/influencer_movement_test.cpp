@@ -25,9 +25,9 @@ struct InfluencerTest : ActionTest {
     PlaceInfluencer(2, 2);
   }
   void TearDown() override {
-    TakeoverScreen = nullptr;
-    KonsoleScreen = nullptr;
-    LiftScreen = nullptr;
+    SetTakeoverScreenHook(nullptr);
+    SetKonsoleScreenHook(nullptr);
+    SetLiftScreenHook(nullptr);
     ActionTest::TearDown();
   }
   static int BusyBlasts() {
@@ -189,10 +189,10 @@ TEST_F(InfluencerTest, TouchBouncesBothAndTheWeakerBodyPays) {
 
 TEST_F(InfluencerTest, TransferTouchStartsATakeoverInsteadOfABounce) {
   static int taken = -1;
-  TakeoverScreen = [](int droid) {
+  SetTakeoverScreenHook([](int droid) {
     taken = droid;
     AllEnemys[droid].status = STATUS_OUT;  // as a won takeover leaves it
-  };
+  });
   AddDroid(3, 8, 4);
   int i = AddDroid(3, 2.3f, 2);
   Me.status = STATUS_TRANSFER;
@@ -233,8 +233,8 @@ TEST_F(InfluencerTest, RefreshPointActsEveryThirdCall) {
 TEST_F(InfluencerTest, ConsoleAndLiftWantASlowActivatingInfluencer) {
   static int konsole = 0, lift = 0;
   konsole = lift = 0;
-  KonsoleScreen = [] { konsole++; };
-  LiftScreen = [] { lift++; };
+  SetKonsoleScreenHook([] { konsole++; });
+  SetLiftScreenHook([] { lift++; });
   CurLevel->map[1][1] = TILE_CONSOLE_LEFT;
   CurLevel->map[3][3] = TILE_LIFT;
   struct Case {

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/random.h"
 #include "core/types.h"
 #include "data/ruleset.h"
 #include "world/enemies.h"
 #include "world/influencer.h"
+#include "support/loaded_mission.h"
 #include "support/temp_tree.h"
 #include "support/test_support.h"
 #include "world/ship.h"
@@ -35,10 +37,10 @@ struct MissionTest : ::testing::Test {
     for (const char *name : {"corvane.ruleset", "fixture.ship", "fixture.lifts", "fixture.crew", "Velmora.mission"})
       tree.Link(std::string("map/") + name, FIXTURE_MAP + "/" + name);
     ASSERT_TRUE(tree.Enter("map"));
-    srand(7);
+    SeedRandom(7);
     ReleaseRulesetTables();  // the fixture's three bullet types are the first read
   }
-  void TearDown() override { ReleaseRulesetTables(); }
+  void TearDown() override { ReleaseLoadedMission(); }
   void Mission(const std::string &text) const { tree.Write("map/test.mission", text); }
   // The fixture mission with its start point line replaced by lines.
   void MissionWithStarts(const std::string &lines) const {

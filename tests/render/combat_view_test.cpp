@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/settings.h"
 #include "core/shared_flags.h"
@@ -306,11 +310,150 @@ TEST_F(BannerTest, TooLongTextsEndTheProgram) {
   EXPECT_EXIT(
       {
         dup2(2, 1);
-        ShownScore = 1234567;
-        ShowBanner("Mobile", nullptr, 0);
+        ShowBanner("Mobile", "1234567", 0);
       },
       ::testing::ExitedWithCode(255), "Warning: String 1234567 too long for Right Infoline!!");
 }
+
+// Scores carry over from mission to mission: one too long for the six places
+// shows its leading digits in thousands or millions, cut, never rounded up,
+// and the banner looks just as with that text given.
+TEST_F(BannerTest, ScoreBeyondSixPlacesShowsItsLeadingDigits) {
+  struct Case {
+    int score;
+    const char *shown;
+  } cases[] = {{999999, "999999"},  {1000000, "1000k"},    {1234567, "1234k"},  {99999999, "99999k"},
+               {100000000, "100M"}, {1000000000, "1000M"}, {INT_MAX, "2147M"},  {-99999, "-99999"},
+               {-100000, "-100k"},  {-9999999, "-9999k"},  {-10000000, "-10M"}, {INT_MIN, "-2147M"}};
+  SDL_Surface *expected = SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE);
+  ASSERT_NE(expected, nullptr);
+  for (const Case &c : cases) {
+    ShowBanner("Mobile", c.shown, BANNER_FORCE | BANNER_NO_FLUSH);
+    SDL_BlitSurface(Screen, nullptr, expected, nullptr);
+    Fill(Screen, 0, 0, 0);
+    ShownScore = c.score;
+    ShowBanner("Mobile", nullptr, BANNER_FORCE | BANNER_NO_FLUSH);
+    char padded[BANNER_RIGHT_CHARS + 1];
+    snprintf(padded, sizeof padded, "%-6s", c.shown);
+    EXPECT_STREQ(LastRightInfo, padded) << c.score;
+    int differing = 0;
+    for (int y = 0; y < BannerRect.h; y++)
+      for (int x = 0; x < BannerRect.w; x++) differing += ColourAt(Screen, x, y) != ColourAt(expected, x, y);
+    EXPECT_EQ(differing, 0) << c.score;
+  }
+  SDL_FreeSurface(expected);
+}
+
+// The fixed scene's status strip with the game's own fonts, which keep their
+// size at every scale: the texts are looked for pixel by pixel in the strip,
+// each as DrawText draws it alone.
+struct StripCase {
+  float scale;
+  int depth;
+};
+
+struct StatusStrip : ::testing::TestWithParam<StripCase> {
+  TempTree tree;
+  void SetUp() override {
+    ASSERT_TRUE(LoadGamePictures(tree, GetParam().scale, GetParam().depth, "classic"));
+    SetUpFixedScene();
+    GameConfig.FullUserRect = 0;  // the strip is cleared black under its texts
+  }
+  void TearDown() override {
+    UseVirtualClock(0, 0, 0);
+    TearDownFixedScene();
+  }
+
+  struct Found {
+    int x, y, w, h;  // x -1: not found
+  };
+  // Where the text stands whole inside the strip, as DrawText draws it on black.
+  Found FindInStrip(const char *text) {
+    BitmapFont *font = FpsDisplayFont;
+    Found found = {-1, -1, MeasureText(font, text), GlyphHeight(font)};
+    const SDL_PixelFormat *f = Screen->format;
+    SDL_Surface *alone =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, found.w, found.h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
+    SDL_FillRect(alone, nullptr, 0);
+    DrawText(alone, font, 0, 0, text);
+    const SDL_Rect &strip = StatusTextRect;
+    for (int y = strip.y; y + found.h <= strip.y + strip.h && found.x < 0; y++)
+      for (int x = strip.x; x + found.w <= strip.x + strip.w && found.x < 0; x++) {
+        bool same = true;
+        for (int ty = 0; ty < found.h && same; ty++)
+          for (int tx = 0; tx < found.w && same; tx++)
+            same = GetPixel(Screen, x + tx, y + ty) == GetPixel(alone, tx, ty);
+        if (same) {
+          found.x = x;
+          found.y = y;
+        }
+      }
+    SDL_FreeSurface(alone);
+    return found;
+  }
+};
+
+TEST_P(StatusStrip, TextsStandWholeAndApartWithDeathAtTheRightEdge) {
+  Assemble_Combat_Picture(0);
+  char energy[32];
+  snprintf(energy, sizeof energy, "Energy : %d", (int)Me.energy);
+  const char *texts[4] = {"FPS: 10 ", "GPS: X=6 Y=4 Lev=3", energy, "Death: 17"};
+  Found found[4];
+  for (int i = 0; i < 4; i++) {
+    found[i] = FindInStrip(texts[i]);
+    ASSERT_GE(found[i].x, 0) << texts[i] << " is not shown whole";
+  }
+  const SDL_Rect &strip = StatusTextRect;
+  EXPECT_EQ(strip.y + strip.h, UserRectFull.y + UserRectFull.h);
+  EXPECT_EQ(found[3].x + found[3].w, strip.x + strip.w) << "Death ends at the strip's right edge";
+  EXPECT_EQ(found[0].x, strip.x);
+  for (int i = 0; i < 4; i++)
+    for (int j = i + 1; j < 4; j++) {
+      bool apart = found[i].x + found[i].w <= found[j].x || found[j].x + found[j].w <= found[i].x ||
+                   found[i].y + found[i].h <= found[j].y || found[j].y + found[j].h <= found[i].y;
+      EXPECT_TRUE(apart) << texts[i] << " and " << texts[j];
+    }
+  // Nothing else is drawn in the strip.
+  for (int y = strip.y; y < strip.y + strip.h; y++)
+    for (int x = strip.x; x < strip.x + strip.w; x++) {
+      if (GetPixel(Screen, x, y) == 0) continue;
+      bool inside = false;
+      for (const Found &t : found) inside |= x >= t.x && x < t.x + t.w && y >= t.y && y < t.y + t.h;
+      ASSERT_TRUE(inside) << x << "," << y;
+    }
+  // The full-size strip has room for all on one line.
+  if (GetParam().scale == 1.0f) {
+    for (const Found &t : found) EXPECT_EQ(t.y, found[0].y);
+  }
+}
+
+// The rate shown counts the frames of the last second, whatever the single
+// frames measured in whole milliseconds say.
+TEST_P(StatusStrip, FrameRateCountsTheFramesOfTheLastSecond) {
+  struct Case {
+    std::vector<uint32_t> frame_ms;  // repeated to fill a second
+    const char *shown;
+  } cases[] = {
+      {{20}, "FPS: 50 "}, {{10}, "FPS: 100 "}, {{15, 25}, "FPS: 50 "}, {{0, 1}, "FPS: 2000 "}, {{1}, "FPS: 1000 "}};
+  for (const Case &c : cases) {
+    ResetFrameClock();
+    UseVirtualClock(1, 5000, 0);
+    for (uint32_t elapsed = 0, i = 0; elapsed < 1000; i++) {
+      uint32_t ms = c.frame_ms[i % c.frame_ms.size()];
+      StartFrameTiming();
+      AdvanceVirtualClock(ms);
+      FinishFrameTiming();
+      elapsed += ms;
+    }
+    Assemble_Combat_Picture(0);
+    EXPECT_GE(FindInStrip(c.shown).x, 0) << c.shown;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, StatusStrip, ::testing::Values(StripCase{1.0f, 32}, StripCase{0.5f, 16}),
+                         [](const ::testing::TestParamInfo<StripCase> &info) {
+                           return std::string(info.param.scale == 1.0f ? "full_32bit" : "half_16bit");
+                         });
 
 // The droid pictures are all composed and encoded when the pictures are
 // loaded: drawing droids of every type in every phase composes none, and a

@@ -298,7 +298,7 @@ TEST_F(ConsoleTest, TheShipMapWaitsForAKeyAndReturnsToTheMenu) {
 TEST_F(ConsoleTest, AConsoleFromTheFrameLoopHoldsTheFrameClockAndLeavesTheInfluencerMobile) {
   static int opened = 0;
   opened = 0;
-  KonsoleScreen = [] {
+  SetKonsoleScreenHook([] {
     opened++;
     scripted::Start(20);
     scripted::Then([] { PushKey(SDLK_e, 0); });
@@ -306,14 +306,14 @@ TEST_F(ConsoleTest, AConsoleFromTheFrameLoopHoldsTheFrameClockAndLeavesTheInflue
     scripted::Wait(2000);
     scripted::Key(SDLK_ESCAPE);
     EnterKonsole();
-  };
+  });
   decks[0]->map[2][4] = TILE_CONSOLE_LEFT;
   StandOn(0, 4, 2);
   Frames(2, 20);
   SetKeyState('e', 1);
   float timer = Me.timer;
   for (int k = 0; k < 3; k++) RunHeadlessFrame(20);
-  KonsoleScreen = nullptr;
+  SetKonsoleScreenHook(nullptr);
   EXPECT_EQ(opened, 1);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].status, STATUS_LOGGED_IN);

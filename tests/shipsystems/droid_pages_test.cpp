@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/frame_clock.h"
 #include "core/game_state.h"
@@ -202,6 +203,48 @@ TEST_F(DroidPageReferenceScene, PortraitThatDoesNotUnpackDrawsNothingAndIsReport
   testing::internal::CaptureStderr();
   DrawDroidPortrait(ConsoleDroidRect, PORTRAIT_COUNT, 3.0f, PORTRAIT_RESTART);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("droid-type 24"), std::string::npos);
+}
+
+// A portrait strip narrower than one frame is drawn still and reported once
+// for its type, however often the page draws it again.
+TEST_F(DroidPageReferenceScene, NarrowPortraitStripIsReportedOnceForItsType) {
+  struct Strip {
+    int type, width;
+    std::vector<char> bytes;
+    SDL_RWops *kept;
+  } strips[2] = {{5, 40, std::vector<char>(65536), nullptr}, {6, 50, std::vector<char>(65536), nullptr}};
+  for (Strip &strip : strips) {
+    SDL_Surface *picture = MakeSurface(24, strip.width, PortraitRect.h);
+    Fill(picture, 0, 200, 0);
+    SDL_RWops *out = SDL_RWFromMem(strip.bytes.data(), (int)strip.bytes.size());
+    ASSERT_EQ(SDL_SaveBMP_RW(picture, out, 0), 0);
+    int size = SDL_RWtell(out);
+    SDL_RWclose(out);
+    SDL_FreeSurface(picture);
+    strip.kept = PackedPortraits[strip.type];
+    PackedPortraits[strip.type] = SDL_RWFromConstMem(strip.bytes.data(), size);
+  }
+  UseVirtualClock(1, 1000, 0);
+  testing::internal::CaptureStderr();
+  for (int type : {5, 6, 5}) {
+    DrawDroidPortrait(ConsoleDroidRect, type, 3.0f, PORTRAIT_RESTART);
+    for (int pass = 0; pass < 50; pass++) {
+      AdvanceVirtualClock(100);
+      DrawDroidPortrait(ConsoleDroidRect, type, 3.0f, PORTRAIT_REDRAW);
+    }
+  }
+  std::string err = testing::internal::GetCapturedStderr();
+  UseVirtualClock(0, 0, 0);
+  EXPECT_EQ(ColourAt(Screen, ConsoleDroidRect.x + 5, ConsoleDroidRect.y + 5), 0x00c800u);
+  for (Strip &strip : strips) {
+    SDL_RWclose(PackedPortraits[strip.type]);
+    PackedPortraits[strip.type] = strip.kept;
+    char message[100];
+    snprintf(message, sizeof message, "WARNING: Only one frame found. Width droid-pics=%d, Frame-width=%d\n",
+             strip.width, PortraitRect.w);
+    EXPECT_NE(err.find(message), std::string::npos) << err;
+    EXPECT_EQ(err.find(message), err.rfind(message)) << message;
+  }
 }
 
 }  // namespace

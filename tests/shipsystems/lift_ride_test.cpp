@@ -165,7 +165,7 @@ TEST_F(LiftTest, AStopOnADeckTheShipLacksLeavesTheInfluencerWhereItWas) {
 TEST_F(LiftTest, ARideFromTheFrameLoopHoldsTheFrameClock) {
   static int rides = 0;
   rides = 0;
-  LiftScreen = [] {
+  SetLiftScreenHook([] {
     rides++;
     scripted::Start(20);
     scripted::Then([] { PushKey(SDLK_e, 0); });
@@ -173,7 +173,7 @@ TEST_F(LiftTest, ARideFromTheFrameLoopHoldsTheFrameClock) {
     scripted::Wait(500);
     scripted::Key(SDLK_SPACE);
     EnterLift();
-  };
+  });
   Frames(2, 20);
   ASSERT_FLOAT_EQ(FrameDuration(), 0.02f);
   SetKeyState('e', 1);  // activate
@@ -184,7 +184,7 @@ TEST_F(LiftTest, ARideFromTheFrameLoopHoldsTheFrameClock) {
   EXPECT_EQ(CurLevel, decks[1]);
   RunHeadlessFrame(20);
   RunHeadlessFrame(20);
-  LiftScreen = nullptr;
+  SetLiftScreenHook(nullptr);
   EXPECT_EQ(rides, 1);
   EXPECT_FLOAT_EQ(Me.timer - timer, 0.06f);
   EXPECT_FLOAT_EQ(FrameDuration(), 0.02f);

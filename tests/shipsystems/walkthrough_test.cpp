@@ -87,7 +87,7 @@ TEST(Walkthrough, OntoAConsoleThroughItsScreensAndOntoALiftToAnotherDeck) {
   snprintf(arg4, sizeof arg4, "%s", scale);
   char *argv[] = {arg0, arg1, arg2, arg3, arg4, nullptr};
   InitProgram(5, argv);
-  BriefingScreen = nullptr;  // the briefing is not what this walk looks at
+  SetBriefingScreenHook(nullptr);  // the briefing is not what this walk looks at
   InitNewMission("Velmora.mission");
   ScaleShipRects(GameConfig.Vid_ScaleFactor);
   ClearScreen();

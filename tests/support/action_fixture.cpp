@@ -7,6 +7,7 @@
 #include "app/game_loop.h"
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/random.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
 #include "world/enemies.h"
@@ -92,7 +93,7 @@ void ActionTest::SetUp() {
   Me.energy = Me.health = TestDroidTypes[0].max_energy;
   curShip.level_count = 0;
   CurLevel = nullptr;
-  srand(1);
+  SeedRandom(1);
   StartHeadlessRun(20);
 }
 

@@ -12,6 +12,7 @@
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "world/ship.h"
 #include "support/pushed_input.h"
 #include "support/scripted_player.h"
 #include "support/test_screen.h"
@@ -127,6 +128,7 @@ void CloseScriptedScreen(void) {
 
 void ScriptedScreenTest::SetUp() {
   SetDefaultSettings();
+  CurLevel = nullptr;  // no deck behind the screens, whatever an earlier test loaded
   UseVirtualClock(1, 100000, 0);
   OpenScriptedScreen();
 }

@@ -45,7 +45,7 @@ void CloseScriptedScreen(void);
 void StartScriptFeeder(void);
 
 // A 640 x 480 display on the dummy driver, the virtual clock, sound off, the
-// default settings and two themes ("classic", "ember").
+// default settings, no deck and two themes ("classic", "ember").
 struct ScriptedScreenTest : ::testing::Test {
   void SetUp() override;
   void TearDown() override;

@@ -9,6 +9,7 @@
 #include "render/picture_scaling.h"
 #include "render/pictures.h"
 #include "render/takeover_sheet.h"
+#include "shipsystems/droid_pages.h"
 #include "render/video.h"
 #include "support/pixel_surfaces.h"
 
@@ -62,6 +63,7 @@ bool UseTestDisplay(int w, int h, int depth) {
 }
 
 void CloseTestScreen(void) {
+  ReleaseDroidPortrait();  // made from a loaded portrait and the screen under it
   ReleasePictures();
   // Loading scales the layout; the next test starts at the program's own.
   ResetLayoutRects();

@@ -18,10 +18,11 @@ bool UseTestScreen(int w, int h, int depth);
 // driver gives the depth asked for): for tests that look at what is flipped.
 bool UseTestDisplay(int w, int h, int depth);
 
-// Ends a test's use of video: releases every picture, font and cursor loaded,
-// puts the layout, its scale and the banner's last texts back to the
-// program's start, frees the work surface, clears Screen, empties the event
-// queue, resets the input state and closes video and timer. Safe to call twice.
+// Ends a test's use of video: releases every picture, font and cursor loaded
+// and the droid portrait on show, puts the layout, its scale and the banner's
+// last texts back to the program's start, frees the work surface, clears
+// Screen, empties the event queue, resets the input state and closes video
+// and timer. Safe to call twice.
 void CloseTestScreen(void);
 
 #endif

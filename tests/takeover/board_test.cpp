@@ -8,6 +8,7 @@
 
 #include "core/frame_clock.h"
 #include "core/input.h"
+#include "core/random.h"
 #include "support/pushed_input.h"
 #include "support/test_screen.h"
 
@@ -187,7 +188,7 @@ TEST_F(BoardTest, RowBothColoursClaimFlickersUnlessOneSwaps) {
 TEST(InventCircuit, GivesWellFormedCircuitsOverManySeeds) {
   int seen[ELEMENT_CODE_COUNT] = {};
   for (unsigned seed = 1; seed <= 400; seed++) {
-    srand(seed);
+    SeedRandom(seed);
     InventCircuit();
     for (int s = 0; s < BOARD_COLORS; s++) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << " colour " << s);
@@ -236,7 +237,7 @@ TEST(InventCircuit, GivesWellFormedCircuitsOverManySeeds) {
 }
 
 TEST_F(BoardTest, RivalWandersWithWrapAndSetsOnlyItsOwnCapsules) {
-  srand(7);
+  SeedRandom(7);
   CapsulesLeft[1] = 1000;
   RivalColor = 0;
   int sets = 0, moves = 0, turns = 0;

@@ -12,6 +12,7 @@
 #include "world/influencer.h"
 #include "render/combat_view.h"
 #include "core/layout.h"
+#include "core/random.h"
 #include "render/picture_set.h"
 #include "render/video.h"
 #include "support/fixed_scene.h"
@@ -48,7 +49,7 @@ void SetUpBoard(void) {
   TakeoverTarget = 0;
   ShownScore = 0;  // the banner's right-hand text
 
-  srand(5);
+  SeedRandom(5);
   RowFlicker = 0;  // as at program start: both carry over between bouts
   RivalDirection = 1;
   InventCircuit();

@@ -16,6 +16,7 @@
 #include "app/game_loop.h"
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/random.h"
 #include "core/screen_hooks.h"
 #include "data/ruleset.h"
 #include "world/enemies.h"
@@ -169,7 +170,7 @@ TEST(TakeoverOnScreen, PlayerTakesOverADroid) {
     last_banner.clear();
     last_action = 0;
     SetTextPassHook(Player);
-    srand(11);
+    SeedRandom(11);
 
     PushKey(SDLK_SPACE, 1);  // fire held alone: transfer mode
     Frames(20);
@@ -205,7 +206,7 @@ TEST(TakeoverOnScreen, PlayerTakesOverADroid) {
     TearDownFixedScene();
     UseVirtualClock(0, 0, 0);
     ResetInputState();
-    TakeoverScreen = nullptr;
+    SetTakeoverScreenHook(nullptr);
   }
   run = nullptr;
 }

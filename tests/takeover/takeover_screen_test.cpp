@@ -12,6 +12,7 @@
 #include "app/game_loop.h"
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/random.h"
 #include "core/screen_hooks.h"
 #include "data/ruleset.h"
 #include "world/enemies.h"
@@ -125,7 +126,7 @@ struct TakeoverScreenTest : ::testing::Test {
     GameOver = 0;
     InvincibleMode = 0;
     SavedEnergy = 0;
-    srand(3);
+    SeedRandom(3);
     UseVirtualClock(1, 1000, 1);
     PollInput();
     ResetInputState();
@@ -138,7 +139,7 @@ struct TakeoverScreenTest : ::testing::Test {
     scripted::Stop();
     UseVirtualClock(0, 0, 0);
     ResetInputState();
-    TakeoverScreen = nullptr;
+    SetTakeoverScreenHook(nullptr);
     ResetEnemyTable();
     DroidCount = 0;
     for (int row = 0; row < deck.ylen; row++) free(deck.map[row]);
@@ -233,7 +234,7 @@ TEST_F(TakeoverScreenTest, DeadlockStartsANewBoutWithNewCapsulesAndTheLeftSide) 
                               {"Finish-95", KeyEvent('w', 1, KMOD_LCTRL | KMOD_LALT), nullptr},
                               {nullptr, KeyEvent('w', 0), nullptr}}));
   InstallTakeoverScreen();
-  TakeoverScreen(droid);
+  OpenTakeoverScreen(droid);
   uint32_t end = ClockTicks();
   EXPECT_EQ(scripted::Pending(), 0);
   ASSERT_EQ(bouts.size(), 3u);

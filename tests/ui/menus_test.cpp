@@ -25,6 +25,7 @@
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "support/display_recorder.h"
 #include "support/fixed_scene.h"
 #include "support/scratch_home.h"
 #include "support/scripted_player.h"
@@ -74,34 +75,114 @@ TEST(MenuOptions, ToggleTurnsZeroIntoOneAndAnythingElseIntoZero) {
   EXPECT_EQ(ToggledSetting(-1), 0);
 }
 
-// Navigation in the main menu: each step is one waiting pass of the menu.
-TEST_F(MenuTest, MainMenuCursorMovesAndWraps) {
+// The game's own pictures on a 16-bit screen at a scale, the fixed scene behind the menus.
+struct MenuPicturesTest : ::testing::Test {
+  TempTree tree;
+  void Load(float scale) {
+    ASSERT_TRUE(LoadGamePictures(tree, scale, 16, "classic"));
+    UseThemes({"classic", "ember"}, 0);
+    SetUpFixedScene();
+    UseVirtualClock(1, 100000, 0);
+    StartScriptFeeder();
+  }
+  void TearDown() override {
+    scripted::Stop();
+    UseVirtualClock(0, 0, 0);
+    ResetFrameClock();
+    ResetInputState();
+    TearDownFixedScene();
+  }
+  // The floor tile of the deck colour 0 as the theme draws it.
+  static Uint32 FloorPixel(void) { return GetPixel(MapBlockSources[0][TILE_FLOOR], 20, 20); }
+};
+
+// The menu pictures that reached the display, read as the line the cursor
+// stands at: the Influencer's opaque pixels (those that come out the same on
+// black and on white) are looked for in front of each line.
+struct MenuCursorShown {
+  DisplayRecorder display;
+  struct Pixel {
+    int x, y;
+    Uint32 colour;
+  };
+  std::vector<Pixel> droid;  // the opaque pixels, relative to the picture
+  std::vector<int> lines;    // the cursor line of every menu picture flipped
+
+  MenuCursorShown() {
+    SDL_SetClipRect(Screen, nullptr);
+    SDL_Rect block = {0, 0, BlockRect.w, BlockRect.h};
+    std::vector<Uint32> on[2];
+    for (int white = 0; white < 2; white++) {
+      SDL_FillRect(Screen, &block, white ? SDL_MapRGB(Screen->format, 255, 255, 255) : 0);
+      PutInfluence(0, 0);
+      for (int y = 0; y < block.h; y++)
+        for (int x = 0; x < block.w; x++) on[white].push_back(GetPixel(Screen, x, y));
+    }
+    for (int i = 0; i < block.w * block.h; i++)
+      if (on[0][i] == on[1][i]) droid.push_back({i % block.w, i / block.w, on[0][i]});
+    display.on_push = [this](const DisplayPush &push) {
+      if (push.kind != DISPLAY_WHOLE) return;
+      int line = LineShown();
+      if (line != 0) lines.push_back(line);
+    };
+  }
+  int LineShown() const {
+    int line_height = GlyphHeight(MenuFont) + 2;
+    for (int k = 1; k <= 8; k++) {
+      int x = MenuRect.x, y = (int)(MenuRect.y + (k - 1.5) * line_height);
+      bool all = !droid.empty();
+      for (const Pixel &p : droid)
+        if (GetPixel(Screen, x + p.x, y + p.y) != p.colour) {
+          all = false;
+          break;
+        }
+      if (all) return k;
+    }
+    return 0;
+  }
+};
+
+// Navigation in the main menu: each step is one waiting pass of the menu, and
+// every move shows the cursor at its new line.
+TEST_F(MenuPicturesTest, MainMenuCursorMovesAndWraps) {
+  Load(1.0f);
   struct Case {
     const char *name;
     std::vector<Step> steps;
-    int cursor;
+    std::vector<int> shown;
   } cases[] = {
-      {"up from line 1", {Keys({'w'})}, 7},
-      {"down from the last line", {Keys({'w'}), Keys({'s'})}, 1},
-      {"two down", {Keys({'s'}), Keys({'s'})}, 3},
-      {"wheel up", {WheelUp(1)}, 7},
-      {"a click selects, a wheel step moves", {WheelDown(1), Step{}}, 2},
+      {"up from line 1", {Keys({'w'})}, {1, 7}},
+      {"down from the last line", {Keys({'w'}), Keys({'s'})}, {1, 7, 1}},
+      {"two down", {Keys({'s'}), Keys({'s'})}, {1, 2, 3}},
+      {"wheel up", {WheelUp(1)}, {1, 7}},
+      {"a pass without input draws nothing new", {WheelDown(1), Step{}}, {1, 2}},
   };
   for (Case &c : cases) {
     c.steps.push_back(Keys({SDLK_ESCAPE}));
     Script(c.steps);
+    MenuCursorShown cursor;
     RunMainMenu();
-    EXPECT_EQ(MenuSeen.cursor, c.cursor) << c.name;
+    EXPECT_EQ(cursor.lines, c.shown) << c.name;
     EXPECT_FALSE(ScriptOverran()) << c.name;
   }
 }
 
-TEST_F(MenuTest, ThreeWheelStepsMoveOneLinePerDrawingPass) {
+TEST_F(MenuPicturesTest, ThreeWheelStepsMoveOneLinePerDrawingPass) {
+  Load(1.0f);
   Script({WheelDown(3), Step{}, Step{}, Keys({SDLK_ESCAPE})});
-  int draws = MenuSeen.draws;
+  MenuCursorShown cursor;
   RunMainMenu();
-  EXPECT_EQ(MenuSeen.cursor, 4);
-  EXPECT_EQ(MenuSeen.draws - draws, 4);  // the first picture and one per step
+  EXPECT_EQ(cursor.lines, (std::vector<int>{1, 2, 3, 4}));
+}
+
+// The quit line of the main menu asks the same question; "n" comes back to the menu on that line.
+TEST_F(MenuPicturesTest, QuitGameLineAsksTheQuestion) {
+  Load(1.0f);
+  Script({Keys({'w'}), Keys({SDLK_SPACE}), Step{}, Keys({'n'}), Keys({SDLK_ESCAPE})});
+  MenuCursorShown cursor;
+  RunMainMenu();
+  EXPECT_EQ(cursor.lines, (std::vector<int>{1, 7, 7}));
+  EXPECT_FALSE(ScriptOverran());
 }
 
 TEST_F(MenuTest, LeavingTheMainMenuResumesTheGame) {
@@ -143,16 +224,23 @@ TEST_F(MenuTest, LeftClickLowersTheVolumeAndRightClickRaisesIt) {
 TEST_F(MenuTest, GammaHasNoLowerBound) {
   GameConfig.Current_Gamma_Correction = 0.05f;
   Script(IntoSoundMenu({Keys({'s'}), Keys({'s'}), Keys({'a'}), Keys({'a'}), Keys({SDLK_ESCAPE})}));
+  DisplayRecorder display;
   RunMainMenu();
   EXPECT_NEAR(GameConfig.Current_Gamma_Correction, -0.05f, 1e-6);
+  std::vector<DisplayPush> gamma = display.Of(DISPLAY_GAMMA);  // each step reaches the display
+  ASSERT_EQ(gamma.size(), 2u);
+  EXPECT_NEAR(gamma[0].gamma, 0.0f, 1e-6);
+  EXPECT_NEAR(gamma[1].gamma, -0.05f, 1e-6);
   EXPECT_FALSE(ScriptOverran());
 }
 
 TEST_F(MenuTest, FullscreenLineTogglesTheSetting) {
   GameConfig.UseFullscreen = 0;
   Script(IntoSoundMenu({Keys({'w'}), Keys({'w'}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
+  DisplayRecorder display;
   RunMainMenu();
   EXPECT_EQ(GameConfig.UseFullscreen, 1);
+  EXPECT_EQ(display.Of(DISPLAY_FULLSCREEN).size(), 1u);
   EXPECT_FALSE(ScriptOverran());
 }
 
@@ -175,27 +263,6 @@ std::vector<Step> IntoLegacyMenu(std::vector<Step> then) {
   steps.push_back(Keys({SDLK_ESCAPE}));  // and out of the main menu
   return steps;
 }
-
-// The game's own pictures on a 16-bit screen at a scale, the fixed scene behind the menus.
-struct MenuPicturesTest : ::testing::Test {
-  TempTree tree;
-  void Load(float scale) {
-    ASSERT_TRUE(LoadGamePictures(tree, scale, 16, "classic"));
-    UseThemes({"classic", "ember"}, 0);
-    SetUpFixedScene();
-    UseVirtualClock(1, 100000, 0);
-    StartScriptFeeder();
-  }
-  void TearDown() override {
-    scripted::Stop();
-    UseVirtualClock(0, 0, 0);
-    ResetFrameClock();
-    ResetInputState();
-    TearDownFixedScene();
-  }
-  // The floor tile of the deck colour 0 as the theme draws it.
-  static Uint32 FloorPixel(void) { return GetPixel(MapBlockSources[0][TILE_FLOOR], 20, 20); }
-};
 
 TEST_F(MenuPicturesTest, StrictlyClassicSetsTheClassicRulesAndTheFirstTheme) {
   Load(1.0f);
@@ -308,14 +375,6 @@ TEST_F(MenuTest, QuitQuestionAnsweredYesEndsNormallyAndSavesBoth) {
   std::string config = ReadTextFile(home.Dir() + "/.corvaneClassic/config");
   EXPECT_NE(config.find("Draw_Position = 1"), std::string::npos) << config;
   EXPECT_TRUE(FileExists(home.Dir() + "/.corvaneClassic/highscores"));
-}
-
-// The quit line of the main menu asks the same question.
-TEST_F(MenuTest, QuitGameLineAsksTheQuestion) {
-  Script({Keys({'w'}), Keys({SDLK_SPACE}), Step{}, Keys({'n'}), Keys({SDLK_ESCAPE})});
-  RunMainMenu();
-  EXPECT_EQ(MenuSeen.cursor, 7);
-  EXPECT_FALSE(ScriptOverran());
 }
 
 // The darkened game picture behind a menu: every other pixel black, the rest the game's.

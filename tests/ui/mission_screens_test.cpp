@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -17,6 +18,7 @@
 #include "app/game_loop.h"
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/random.h"
 #include "core/screen_hooks.h"
 #include "core/settings.h"
 #include "core/shutdown.h"
@@ -33,6 +35,7 @@
 #include "render/video.h"
 #include "sound/sound.h"
 #include "support/fixed_scene.h"
+#include "support/loaded_mission.h"
 #include "support/pushed_input.h"
 #include "support/render_support.h"
 #include "support/scripted_player.h"
@@ -110,7 +113,7 @@ struct MissionCycleTest : ::testing::Test {
     SetDefaultSettings();
     snprintf(ConfigDir, sizeof ConfigDir, "%s", config.c_str());
     sound_on = 0;
-    srand(11);
+    SeedRandom(11);
     ResetLayoutRects();
     ResetPictureScaling();
     ResetCombatView();
@@ -149,12 +152,12 @@ struct MissionCycleTest : ::testing::Test {
   void TearDown() override {
     scripted::Stop();
     UseVirtualClock(0, 0, 0);
-    BriefingScreen = nullptr;
-    DefeatScreens = nullptr;
-    VictoryScreens = nullptr;
+    SetBriefingScreenHook(nullptr);
+    SetDefeatScreensHook(nullptr);
+    SetVictoryScreensHook(nullptr);
     ConfigDir[0] = '\0';
     CloseTestScreen();  // the bullets' pictures before their table
-    ReleaseRulesetTables();
+    ReleaseLoadedMission();
   }
 
   // The mission start with its briefing cut short by Space, then the intro
@@ -242,6 +245,21 @@ TEST_F(MissionCycleTest, VictoryCarriesTheScoreAndEntersNothing) {
   scripted::Stop();
   StartMission("long_title.mission");
   EXPECT_FLOAT_EQ(Score, 1050.0f);
+  EXPECT_EQ(Me.status, STATUS_MOBILE);
+}
+
+// Scores carry over, so long play makes them large: the victory's banner
+// shows the score it has room for, and the next mission starts with it.
+TEST_F(MissionCycleTest, VictoryWithAScoreBeyondTheBannerShowsItsLeadingDigits) {
+  StartMission();
+  for (int i = 0; i < DroidCount; i++) AllEnemys[i].status = STATUS_TERMINATED;
+  Score = 1e12f;
+  ScriptSpaceThroughTheEndTitle();
+  ASSERT_TRUE(PlayUntilOver(1));
+  EXPECT_EQ(ShownScore, INT_MAX);
+  EXPECT_STREQ(LastRightInfo, "2147M ");
+  scripted::Stop();
+  StartMission();
   EXPECT_EQ(Me.status, STATUS_MOBILE);
 }
 

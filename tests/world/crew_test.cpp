@@ -7,6 +7,7 @@
 
 #include "world/enemies.h"
 #include "world_test_support.h"
+#include "core/random.h"
 
 using namespace world_test;
 
@@ -25,7 +26,7 @@ std::string Crew(const std::string &sections) { return sections + "*** End of Dr
 struct CrewTest : ::testing::Test {
   static void SetUpTestSuite() { LoadTestRuleset(); }
   static void TearDownTestSuite() { ReleaseRulesetTables(); }
-  void SetUp() override { srand(7); }
+  void SetUp() override { SeedRandom(7); }
   static int Read(const std::string &text) { return ReadCrewFile(WriteTemp("test.crew", text).c_str()); }
   static int CountOn(int deck, int type = -1) {
     int n = 0;

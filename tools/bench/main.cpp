@@ -24,6 +24,7 @@
 
 #include "core/frame_clock.h"
 #include "core/game_state.h"
+#include "core/random.h"
 #include "core/settings.h"
 #include "play/mission.h"
 #include "data/ruleset.h"
@@ -172,7 +173,7 @@ __attribute__((noinline)) void DrawBenchFrames(int frames) {
 __attribute__((noinline)) void BlitBenchFrames(SDL_Surface *picture, int frames) {
   for (int i = 0; i < frames; i++) {
     SDL_BlitSurface(picture, nullptr, Screen, nullptr);
-    SDL_UpdateRect(Screen, 0, 0, 0, 0);
+    FlipDisplay();
   }
 }
 
@@ -188,7 +189,7 @@ static int RunConfig(const BenchConfig &c, int frames) {
     return 1;
   }
   VideoInfo = SDL_GetVideoInfo();
-  srand(1);
+  SeedRandom(1);
   UseVirtualClock(1, 0, 0);
   Init_Game_Data("corvane.ruleset");
   if (InitPictures() != 1) return 1;

@@ -9,6 +9,7 @@
 
 #include "content_checks.h"
 #include "core/debug_log.h"
+#include "core/random.h"
 #include "core/settings.h"
 #include "play/mission.h"
 #include "data/ruleset.h"
@@ -66,7 +67,7 @@ int main(int argc, char **argv) {
   const char *mission = argc == 2 ? argv[1] : "Velmora.mission";
 
   debug_level = 0;
-  srand(1);  // the crew draw, and so the summary, is the same on every run
+  SeedRandom(1);  // the crew draw, and so the summary, is the same on every run
   SetDefaultSettings();
 
   Init_Game_Data("corvane.ruleset");

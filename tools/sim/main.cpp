@@ -399,7 +399,7 @@ int main(int argc, char **argv) {
     frame_max = 120;
   }
 
-  srand(seed);
+  SeedRandom(seed);
   sound_on = 0;
   SetDefaultSettings();
   GameConfig.Droid_Talk = 1;
