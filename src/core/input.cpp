@@ -26,6 +26,12 @@ static Uint32 last_mouse_time = 0;
 static SDL_Joystick *joystick = nullptr;
 static int axis_count = 0;
 
+// The four arrow keys as the keyboard alone would have them: set by a
+// key-down, cleared by its key-up and by a reader that takes or forgets the
+// press, as every other key. The key table's arrows are these merged with the
+// stick's directions.
+static Uint8 keyboard_up = 0, keyboard_down = 0, keyboard_left = 0, keyboard_right = 0;
+
 static int virtual_stick_on = 0;
 static Sint16 virtual_stick_x = 0;
 static Sint16 virtual_stick_y = 0;
@@ -33,9 +39,25 @@ static Sint16 virtual_stick_y = 0;
 // The symbol of the newest key-down event, for the cheat menu's key reader.
 static int newest_keydown = -1;
 
+static Uint8 *KeyboardArrow(int key) {
+  switch (key) {
+    case SDLK_UP:
+      return &keyboard_up;
+    case SDLK_DOWN:
+      return &keyboard_down;
+    case SDLK_LEFT:
+      return &keyboard_left;
+    case SDLK_RIGHT:
+      return &keyboard_right;
+    default:
+      return nullptr;
+  }
+}
+
 // Key symbols outside the table are ignored rather than written past its end.
 static void SetKey(int key, Uint8 value) {
   if (key >= 0 && key < SDLK_LAST) key_table[key] = value;
+  if (Uint8 *arrow = KeyboardArrow(key)) *arrow = value;
 }
 
 static Uint8 GetKey(int key) { return (key >= 0 && key < SDLK_LAST) ? key_table[key] : 0; }
@@ -100,8 +122,9 @@ void AxisToButtons(void) {
   direction_bits = bits;
 }
 
-// The arrow keys always mirror the direction buttons; the first match wins.
-static void MirrorArrowKeys(void) {
+// An arrow is held when the keyboard holds it or the stick points that way;
+// of the stick's direction buttons the first match wins.
+static void MergeArrowKeys(void) {
   int up = 0, down = 0, left = 0, right = 0;
   if (joy_buttons[JOY_DIR_LEFT]) {
     left = 1;
@@ -120,10 +143,17 @@ static void MirrorArrowKeys(void) {
   } else if (joy_buttons[JOY_DIR_DOWN_RIGHT]) {
     down = right = 1;
   }
-  key_table[SDLK_UP] = (Uint8)up;
-  key_table[SDLK_DOWN] = (Uint8)down;
-  key_table[SDLK_LEFT] = (Uint8)left;
-  key_table[SDLK_RIGHT] = (Uint8)right;
+  key_table[SDLK_UP] = (Uint8)(up || keyboard_up);
+  key_table[SDLK_DOWN] = (Uint8)(down || keyboard_down);
+  key_table[SDLK_LEFT] = (Uint8)(left || keyboard_left);
+  key_table[SDLK_RIGHT] = (Uint8)(right || keyboard_right);
+}
+
+// Both volumes one step louder or softer, within 0 to 1.
+static void StepVolumes(int up) {
+  GameConfig.Current_BG_Music_Volume = VolumeStep(GameConfig.Current_BG_Music_Volume, up);
+  GameConfig.Current_Sound_FX_Volume = VolumeStep(GameConfig.Current_Sound_FX_Volume, up);
+  if (volume_hook != nullptr) volume_hook();
 }
 
 static void JoyButton(int button, int down) {
@@ -143,20 +173,15 @@ static void JoyButton(int button, int down) {
       SetKey(SDLK_RETURN, (Uint8)down);
       break;
     case 6:
-      // Louder; the test comes before the step, so a volume may end just above 1.
       if (down) {
-        if (GameConfig.Current_BG_Music_Volume < 1.0f) GameConfig.Current_BG_Music_Volume += VOLUME_STEP;
-        if (GameConfig.Current_Sound_FX_Volume < 1.0f) GameConfig.Current_Sound_FX_Volume += VOLUME_STEP;
-        if (volume_hook != nullptr) volume_hook();
+        StepVolumes(1);
       } else {
         joy_buttons[6] = 0;
       }
       break;
     case 7:
       if (down) {
-        if (GameConfig.Current_BG_Music_Volume > 0.0f) GameConfig.Current_BG_Music_Volume -= VOLUME_STEP;
-        if (GameConfig.Current_Sound_FX_Volume > 0.0f) GameConfig.Current_Sound_FX_Volume -= VOLUME_STEP;
-        if (volume_hook != nullptr) volume_hook();
+        StepVolumes(0);
       } else {
         joy_buttons[7] = 0;
       }
@@ -172,6 +197,12 @@ static void JoyButton(int button, int down) {
       if (button >= 0 && button < JOY_BUTTON_COUNT) joy_buttons[button] = down;
       break;
   }
+}
+
+// The window closed or an end signal came: a normal end, which saves.
+[[noreturn]] static void EndAsRequested(void) {
+  printf("\n\nUser requestet Termination...\n\nTerminating...");
+  ShutdownProgram(0);
 }
 
 static void HandleEvent(const SDL_Event &event) {
@@ -240,8 +271,7 @@ static void HandleEvent(const SDL_Event &event) {
       JoyButton(event.jbutton.button, 0);
       break;
     case SDL_QUIT:
-      printf("\n\nUser requestet Termination...\n\nTerminating...");
-      ShutdownProgram(0);
+      EndAsRequested();
       break;
     default:
       break;
@@ -249,12 +279,13 @@ static void HandleEvent(const SDL_Event &event) {
 }
 
 void PollInput(void) {
+  if (EndSignalCaught()) EndAsRequested();
   CursorWanted = (Uint8)(ClockTicks() - last_mouse_time <= 3000);
   AxisToButtons();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     HandleEvent(event);
-    MirrorArrowKeys();
+    MergeArrowKeys();
   }
 }
 
@@ -377,6 +408,7 @@ void SetMouseButtons(int left_down, int right_down) {
 void ResetInputState(void) {
   for (Uint8 &entry : key_table) entry = 0;
   for (int &entry : joy_buttons) entry = 0;
+  keyboard_up = keyboard_down = keyboard_left = keyboard_right = 0;
   modifier_mask = 0;
   direction_bits = 0;
   left_click_latch = 0;

@@ -24,19 +24,24 @@ struct HighscoreEntry {
 // Best first; every slot holds its own allocated entry once the table is loaded.
 extern HighscoreEntry *Highscores[HIGHSCORE_COUNT];
 
-// Builds the table from "highscores" in ConfigDir; a missing file gives ten
-// empty entries, a short file leaves the entries it does not reach all zero.
+// Builds the table from "highscores" in ConfigDir; a missing or empty file
+// gives ten empty entries, a short file leaves the entries it does not reach
+// all zero.
 void LoadHighscoreTable(void);
-// Writes the table: 0 written, -1 not written (no settings folder, no file).
+// Writes the table: 0 written, -1 not written (no settings folder, a file that
+// cannot be read or written; the old file is then kept). Under the folder's
+// lock the file is read again, so that what another copy of the game saved
+// meanwhile stays: this run's new entries are merged into it, and the table
+// becomes the merged one.
 int SaveHighscoreTable(void);
 
 // The place rule of a new score: the first entry from the best down whose score
-// is below it. Drops the last entry, moves the lower ones down and puts a new
-// zero-filled entry at the place, which it returns; -1 when the score is not
-// positive or beats no stored score (the table is then unchanged).
-int InsertHighscore(float score);
-// Fills the entry at place: the name (cut to HIGHSCORE_NAME_LENGTH), the score
-// truncated toward zero and the UTC date of now as "%02d/%02d/%02d".
-void FillHighscoreEntry(int place, const char *name, float score, time_t now);
+// is below it. Drops the last entry, moves the lower ones down and puts at the
+// place a new entry with the score truncated toward zero, the UTC date of now
+// as "%02d/%02d/%02d" and no name yet; returns the place, or -1 when the score
+// is not positive or beats no stored score (the table is then unchanged).
+int InsertHighscore(float score, time_t now);
+// Names the entry at place: cut to HIGHSCORE_NAME_LENGTH, the rest zero.
+void SetHighscoreName(int place, const char *name);
 
 #endif

@@ -451,6 +451,7 @@ void Assemble_Combat_Picture(int mask) {
   }
 
   if (mask & COMBAT_FLUSH) {
+    DrawScreenshotNotice();
     UpdateDisplayArea(UserRect);
     UpdateDisplayArea(StatusTextRect);
   }

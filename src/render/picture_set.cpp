@@ -116,6 +116,7 @@ void FreePicture(SDL_Surface **picture) {
 // when the file has it), so every block is a plain copy.
 static SDL_Surface *cut_sheet = nullptr;
 static int cut_sheet_alpha = 0;
+static char cut_sheet_name[FIND_FILE_PATH_SIZE];  // for the refusal of a block outside it
 
 void ReleaseCutSheet(void) { FreePicture(&cut_sheet); }
 
@@ -204,12 +205,8 @@ static int ConvertBytePixels(SDL_Surface *from, SDL_Surface *to) {
   return 1;
 }
 
-static SDL_Surface *LoadSheet(const char *file) {
-  SDL_Surface *loaded = IMG_Load(file);
-  if (loaded == nullptr) {
-    DebugLog(0, "ERROR: Couldn't load image %s: %s\n", file, IMG_GetError());
-    return nullptr;
-  }
+// The decoded picture in the screen's format, with alpha when it has it.
+static SDL_Surface *SheetInScreenFormat(SDL_Surface *loaded) {
   cut_sheet_alpha = loaded->format->Amask != 0;
   // Without blending the copy takes the sheet's alpha along.
   if (cut_sheet_alpha) SDL_SetAlpha(loaded, 0, SDL_ALPHA_OPAQUE);
@@ -219,14 +216,28 @@ static SDL_Surface *LoadSheet(const char *file) {
     if (cut_sheet_alpha) SDL_SetAlpha(sheet, 0, SDL_ALPHA_OPAQUE);
     if (!ConvertBytePixels(loaded, sheet)) SDL_BlitSurface(loaded, nullptr, sheet, nullptr);
   }
-  SDL_FreeSurface(loaded);
   return sheet;
+}
+
+static void NameCutSheet(const char *name) { snprintf(cut_sheet_name, sizeof cut_sheet_name, "%s", name); }
+
+void HoldCutSheet(SDL_Surface *decoded, const char *name) {
+  ReleaseCutSheet();
+  NameCutSheet(name);
+  if (decoded != nullptr) cut_sheet = SheetInScreenFormat(decoded);
 }
 
 SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *block, int flags) {
   if (file != nullptr) {
     ReleaseCutSheet();
-    cut_sheet = LoadSheet(file);
+    NameCutSheet(file);
+    SDL_Surface *loaded = IMG_Load(file);
+    if (loaded == nullptr) {
+      DebugLog(0, "ERROR: Couldn't load image %s: %s\n", file, IMG_GetError());
+      return nullptr;
+    }
+    cut_sheet = SheetInScreenFormat(loaded);
+    SDL_FreeSurface(loaded);
   }
   if (cut_sheet == nullptr) return nullptr;
   if (flags & CUT_SHEET_ONLY) return nullptr;
@@ -237,8 +248,8 @@ SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *blo
   long y = (long)row * (h + SHEET_GAP);
   // A sheet smaller than its grid has no such block: refused, never read past its edge.
   if (row < 0 || column < 0 || w <= 0 || h <= 0 || x + w > cut_sheet->w || y + h > cut_sheet->h) {
-    DebugLog(0, "ERROR: block of row %d, column %d (%d x %d) lies outside the picture sheet of %d x %d\n", row, column,
-             w, h, cut_sheet->w, cut_sheet->h);
+    DebugLog(0, "ERROR: %s: block of row %d, column %d (%d x %d) lies outside the picture sheet of %d x %d\n",
+             cut_sheet_name, row, column, w, h, cut_sheet->w, cut_sheet->h);
     return nullptr;
   }
 
@@ -248,6 +259,12 @@ SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *blo
   SDL_BlitSurface(cut_sheet, &from, piece, nullptr);
   if (cut_sheet_alpha) SDL_SetAlpha(piece, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
   return piece;
+}
+
+int SheetHoldsGrid(const SDL_Surface *sheet, int rows, int columns, const SDL_Rect *block, int *need_w, int *need_h) {
+  *need_w = columns > 0 ? columns * (block->w + SHEET_GAP) - SHEET_GAP : 0;
+  *need_h = rows > 0 ? rows * (block->h + SHEET_GAP) - SHEET_GAP : 0;
+  return sheet->w >= *need_w && sheet->h >= *need_h;
 }
 
 SDL_RWops *load_raw_pic(const char *file) {

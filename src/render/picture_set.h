@@ -58,8 +58,14 @@ void FreePicture(SDL_Surface **picture);
 // sheet; flags CUT_SHEET_ONLY: only load the sheet. A block that does not lie
 // wholly inside the sheet, or a sheet that does not load, gives nothing.
 SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *block, int flags);
+// Holds a copy of the decoded picture as the sheet of the following CutBlock
+// calls (name is its file, for refusals); the picture stays the caller's.
+void HoldCutSheet(SDL_Surface *decoded, const char *name);
 // Frees the sheet that CutBlock holds.
 void ReleaseCutSheet(void);
+// Whether sheet holds a grid of rows x columns blocks of block's size with
+// 2-pixel gaps; *need_w x *need_h is the size that takes.
+int SheetHoldsGrid(const SDL_Surface *sheet, int rows, int columns, const SDL_Rect *block, int *need_w, int *need_h);
 // Frees every picture, stream and cursor above with the sheet CutBlock holds,
 // and clears each global. Call it while video is open: SDL frees the cursor in
 // use itself when video closes.

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
@@ -22,10 +23,86 @@
 
 static int first_call = 1;
 
-static const char *ThemeFile(const char *name) { return find_file(name, "graphics/", THEME_DIR, CRITICAL); }
 static const char *PlainFile(const char *name) { return find_file(name, "graphics/", PLAIN_DIR, CRITICAL); }
 
 static void ProgressDot(void) { PrintAtCursor(Screen, -1, -1, "."); }
+
+static const char *const PICTURES_FUNCTION = "In function 'int InitPictures ( void ):";
+
+// A theme's config.theme and every picture of it decoded and checked, before
+// any picture in use is freed.
+struct ThemeFiles {
+  ThemeData data;
+  SDL_Surface *sheets[THEME_SHEETS];
+};
+
+static void ReleaseThemeFiles(ThemeFiles *files) {
+  ReleaseThemeData(&files->data);
+  for (SDL_Surface *&sheet : files->sheets) FreePicture(&sheet);
+}
+
+// The last row and the widest row of phases a sheet of animations is cut to.
+static void PhaseGrid(const int *phases, int types, int *rows, int *columns) {
+  for (int t = 0; t < types; t++)
+    if (phases[t] > 0) {
+      *rows = t + 1;
+      if (phases[t] > *columns) *columns = phases[t];
+    }
+}
+
+// Whether a decoded sheet holds every block the loader cuts from it; the
+// ship views are taken whole.
+static int SheetFits(const ThemeLoad *load, int sheet, const SDL_Surface *picture, const char *path,
+                     const ThemeData *data) {
+  const char *name = ThemeSheetNames[sheet];
+  int need_w = 0, need_h = 0;
+  if (sheet == THEME_SHEET_TAKEOVER) {
+    TakeoverSheetNeeds(&need_w, &need_h);
+    if (picture->w >= need_w && picture->h >= need_h) return 1;
+    return ThemeProblem(load, PICTURES_FUNCTION, name, "too small",
+                        "%s is %d x %d, too small for the takeover pieces (needs %d x %d)", path, picture->w,
+                        picture->h, need_w, need_h);
+  }
+  int rows = 0, columns = 0;
+  const SDL_Rect *block = &SourceBlockRect;
+  if (sheet == THEME_SHEET_MAP_BLOCKS) {
+    rows = DECK_COLORS;
+    columns = TILE_CODES;
+  } else if (sheet == THEME_SHEET_DROIDS) {
+    rows = 2;
+    columns = DROID_PHASES;
+  } else if (sheet == THEME_SHEET_BULLET) {
+    PhaseGrid(data->bullet_phases, data->bullet_count, &rows, &columns);
+  } else if (sheet == THEME_SHEET_BLAST) {
+    PhaseGrid(data->blast_phases, RULESET_BLAST_TYPES, &rows, &columns);
+  } else if (sheet == THEME_SHEET_DIGITS) {
+    rows = 1;
+    columns = 2 * DIGIT_PICTURES;
+    block = &SourceDigitRect;
+  }
+  if (SheetHoldsGrid(picture, rows, columns, block, &need_w, &need_h)) return 1;
+  return ThemeProblem(load, PICTURES_FUNCTION, name, "too small",
+                      "%s is %d x %d, too small for its grid of %d x %d blocks of %d x %d (needs %d x %d)", path,
+                      picture->w, picture->h, rows, columns, block->w, block->h, need_w, need_h);
+}
+
+// Reads the theme's config.theme and decodes and checks each of its pictures;
+// 1 when all of them can be used.
+static int LoadThemeFiles(const ThemeLoad *load, ThemeFiles *files) {
+  if (!ReadThemeData(load, &files->data)) return 0;
+  for (int sheet = 0; sheet < THEME_SHEETS; sheet++) {
+    const char *found = FindThemeFile(load, ThemeSheetNames[sheet]);
+    if (found == nullptr) return 0;
+    char path[FIND_FILE_PATH_SIZE];
+    snprintf(path, sizeof path, "%s", found);
+    files->sheets[sheet] = IMG_Load(path);
+    if (files->sheets[sheet] == nullptr)
+      return ThemeProblem(load, PICTURES_FUNCTION, ThemeSheetNames[sheet], "unreadable", "%s cannot be decoded: %s",
+                          path, IMG_GetError());
+    if (!SheetFits(load, sheet, files->sheets[sheet], path, &files->data)) return 0;
+  }
+  return 1;
+}
 
 // Replaces *slot by block (row, column) of the held sheet; a block that cannot
 // be cut counts against the whole load.
@@ -52,8 +129,21 @@ static SDL_Surface *LoadAsIs(const char *path, int *ok) {
   return picture;
 }
 
-static void LoadThemeSheets(int *ok) {
-  CutBlock(ThemeFile("map_blocks.png"), 0, 0, nullptr, CUT_SHEET_ONLY);
+// Makes the decoded sheet the one CutBlock cuts from, and lets go of the decoded copy.
+static void HoldThemeSheet(ThemeFiles *files, int sheet) {
+  HoldCutSheet(files->sheets[sheet], ThemeSheetNames[sheet]);
+  FreePicture(&files->sheets[sheet]);
+}
+
+// Takes a decoded picture over as it is.
+static void TakeAsIs(SDL_Surface **slot, ThemeFiles *files, int sheet) {
+  FreePicture(slot);
+  *slot = files->sheets[sheet];
+  files->sheets[sheet] = nullptr;
+}
+
+static void CutThemeSheets(ThemeFiles *files, int *ok) {
+  HoldThemeSheet(files, THEME_SHEET_MAP_BLOCKS);
   for (int color = 0; color < DECK_COLORS; color++)
     for (int tile = 0; tile < TILE_CODES; tile++) {
       // A zoomed tile of the deck overview goes with its source.
@@ -63,7 +153,7 @@ static void LoadThemeSheets(int *ok) {
     }
   ProgressDot();
 
-  CutBlock(ThemeFile("droids.png"), 0, 0, nullptr, CUT_SHEET_ONLY);
+  HoldThemeSheet(files, THEME_SHEET_DROIDS);
   for (int phase = 0; phase < DROID_PHASES; phase++) {
     CutInto(&InfluencerPictures[phase], 0, phase, &SourceBlockRect, ok);
     CutInto(&EnemyPictures[phase], 1, phase, &SourceBlockRect, ok);
@@ -73,7 +163,7 @@ static void LoadThemeSheets(int *ok) {
   }
   ProgressDot();
 
-  CutBlock(ThemeFile("bullet.png"), 0, 0, nullptr, CUT_SHEET_ONLY);
+  HoldThemeSheet(files, THEME_SHEET_BULLET);
   for (int type = 0; type < BulletTypeCount; type++)
     for (int k = 0; k < RULESET_MAX_PHASES; k++) {
       // Phase slots beyond the theme's count stay empty.
@@ -84,7 +174,7 @@ static void LoadThemeSheets(int *ok) {
     }
   ProgressDot();
 
-  CutBlock(ThemeFile("blast.png"), 0, 0, nullptr, CUT_SHEET_ONLY);
+  HoldThemeSheet(files, THEME_SHEET_BLAST);
   for (int type = 0; type < RULESET_BLAST_TYPES; type++)
     for (int k = 0; k < RULESET_MAX_PHASES; k++) {
       if (k < Blastmap[type].phases)
@@ -94,20 +184,19 @@ static void LoadThemeSheets(int *ok) {
     }
   ProgressDot();
 
-  CutBlock(ThemeFile("digits.png"), 0, 0, nullptr, CUT_SHEET_ONLY);
+  HoldThemeSheet(files, THEME_SHEET_DIGITS);
   for (int digit = 0; digit < DIGIT_PICTURES; digit++) {
     CutInto(&InfluencerDigitPictures[digit], 0, digit, &SourceDigitRect, ok);
     CutInto(&EnemyDigitPictures[digit], 0, digit + DIGIT_PICTURES, &SourceDigitRect, ok);
   }
   ProgressDot();
 
-  LoadTakeoverPictures();
+  LoadTakeoverPictures(files->sheets[THEME_SHEET_TAKEOVER]);
+  files->sheets[THEME_SHEET_TAKEOVER] = nullptr;
   ProgressDot();
 
-  FreePicture(&ShipOnPicture);
-  ShipOnPicture = LoadAsIs(ThemeFile("ship_on.png"), ok);
-  FreePicture(&ShipOffPicture);
-  ShipOffPicture = LoadAsIs(ThemeFile("ship_off.png"), ok);
+  TakeAsIs(&ShipOnPicture, files, THEME_SHEET_SHIP_ON);
+  TakeAsIs(&ShipOffPicture, files, THEME_SHEET_SHIP_OFF);
 }
 
 // The pictures no theme provides, loaded by the first call only.
@@ -168,19 +257,27 @@ static void ForgetRotatedBullets(void) {
   }
 }
 
-int InitPictures(void) {
-  int ok = 1;
+// The start of every load: the frame clock held, the fonts of the first
+// call, the progress line. Returns the font to select again at the end.
+static BitmapFont *BeginLoading(void) {
   HoldFrameDuration();
   BitmapFont *old_font = SelectedFont();
   if (first_call) LoadGameFonts();
-
   SelectFont(FpsDisplayFont);
   PrintAtCursor(Screen, UserRect.x + 50, ScreenRect.h - 100, "Loading Theme config ...");
-  LoadThemeConfigurationFile();
+  return old_font;
+}
+
+// Replaces the theme's pictures in use by the checked files, loads what the
+// first call loads, and scales everything.
+static int InstallTheme(ThemeFiles *files, BitmapFont *old_font) {
+  int ok = 1;
+  ApplyThemeData(&files->data);
   PrintAtCursor(Screen, -1, -1, " ok\n");
 
   PrintAtCursor(Screen, UserRect.x + 50, -1, "Loading image data ");
-  LoadThemeSheets(&ok);
+  CutThemeSheets(files, &ok);
+  ReleaseThemeFiles(files);
   if (first_call) LoadFixedPictures(&ok);
   ReleaseCutSheet();
   PrintAtCursor(Screen, -1, -1, " ok\n");
@@ -209,9 +306,40 @@ void ReleasePictures(void) {
   first_call = 1;
 }
 
-int ChangeTheme(int index) {
-  if (index < 0 || index >= ThemeList.theme_count || ThemeList.theme_names[index] == nullptr) return 0;
+int InitPictures(void) {
+  BitmapFont *old_font = BeginLoading();
+  // At start-up a stored theme that cannot load gives way to the default one,
+  // which the settings then keep.
+  char why[THEME_REASON_SIZE];
+  int may_fall_back =
+      first_call && strcmp(GameConfig.Theme_Name, DEFAULT_THEME_NAME) != 0 && ThemeIndex(DEFAULT_THEME_NAME) >= 0;
+  ThemeLoad load = {GameConfig.Theme_Name, may_fall_back ? why : nullptr, sizeof why};
+  ThemeFiles files = {};
+  if (!LoadThemeFiles(&load, &files)) {
+    ReleaseThemeFiles(&files);
+    DebugLog(0, "WARNING: the game starts with theme %s instead\n", DEFAULT_THEME_NAME);
+    snprintf(GameConfig.Theme_Name, sizeof GameConfig.Theme_Name, "%s", DEFAULT_THEME_NAME);
+    ThemeList.current_theme = ThemeIndex(DEFAULT_THEME_NAME);
+    load.why = nullptr;  // the last resort: a problem ends the program with its report
+    LoadThemeFiles(&load, &files);
+  }
+  return InstallTheme(&files, old_font);
+}
+
+int ChangeTheme(int index, char *why, size_t why_size) {
+  if (index < 0 || index >= ThemeList.theme_count || ThemeList.theme_names[index] == nullptr) {
+    if (why != nullptr) snprintf(why, why_size, "no such theme");
+    return 0;
+  }
+  BitmapFont *old_font = BeginLoading();
+  ThemeLoad load = {ThemeList.theme_names[index], why, why_size};
+  ThemeFiles files = {};
+  if (!LoadThemeFiles(&load, &files)) {
+    ReleaseThemeFiles(&files);
+    SelectFont(old_font);
+    return 0;
+  }
   ThemeList.current_theme = index;
   snprintf(GameConfig.Theme_Name, sizeof GameConfig.Theme_Name, "%s", ThemeList.theme_names[index]);
-  return InitPictures();
+  return InstallTheme(&files, old_font);
 }

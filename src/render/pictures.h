@@ -2,16 +2,27 @@
 #ifndef CORVANE_RENDER_PICTURES_H
 #define CORVANE_RENDER_PICTURES_H
 
+#include <cstddef>
+
+// Room for the short reason a theme cannot load, such as "droids.png unreadable".
+enum { THEME_REASON_SIZE = 120 };
+
 // Loads every picture the game draws, printing its progress on the screen, and
-// scales them by Vid_ScaleFactor. The first call also loads the fonts, the
-// cursors and the pictures no theme provides; later calls (a theme change)
+// scales them by Vid_ScaleFactor. Every file of the theme named by Theme_Name
+// is decoded and checked against what is cut from it before any picture in
+// use is freed; a theme that cannot be used ends the program with the framed
+// report, except that at the first call a stored theme other than the default
+// gives way to the default theme with a warning. The first call also loads
+// the fonts, the cursors and the pictures no theme provides; later calls
 // reload only the theme's. Returns 1, or 0 when a picture could not be made.
 int InitPictures(void);
 
-// Makes theme number index of ThemeList the one in use and reloads its
-// pictures; an index outside the list changes nothing. Returns InitPictures'
-// result, or 0 for a refused index.
-int ChangeTheme(int index);
+// Makes theme number index of ThemeList the one in use once every file of it
+// has loaded, and puts its pictures in place of the current ones. A theme that
+// cannot be used, or an index outside the list, changes nothing and returns
+// 0 with the short reason in why (none: a theme that cannot be used ends the
+// program). Returns InitPictures' result otherwise.
+int ChangeTheme(int index, char *why, size_t why_size);
 
 // Frees every picture, cursor and font that InitPictures set, with the
 // pictures made from them (rotated bullets, composed droids), and clears each

@@ -1,10 +1,5 @@
 #include "render/takeover_sheet.h"
 
-#include <SDL_image.h>
-
-#include "core/debug_log.h"
-#include "core/shutdown.h"
-#include "data/marked_text.h"
 #include "core/layout.h"
 #include "render/rescale.h"
 
@@ -61,6 +56,20 @@ static SDL_Rect Piece(int x, int y, int w, int h) {
   return r;
 }
 
+// The rows of the sheet: colours and capsules, the element rows, the frames, then the column and the leader.
+enum {
+  ELEMENTS_Y = COLOUR_H + GAP,
+  FRAMES_Y = ELEMENTS_Y + (ELEMENT_H + GAP) * TO_ELEMENT_ROWS,
+  COLUMN_Y = FRAMES_Y + FRAME_H + GAP,
+  SHEET_W = (ELEMENT_W + GAP) * TO_ELEMENT_CODES - GAP,
+  SHEET_H = COLUMN_Y + LEADER_H
+};
+// The element rows are the widest and the leader reaches lowest.
+static_assert(3 * (COLOUR_W + GAP) + 3 * (CAPSULE_W + GAP) - GAP <= SHEET_W &&
+                  (FRAME_W + GAP) * TO_FRAME_PIECES <= SHEET_W && COLUMN_W + GAP + LEADER_W <= SHEET_W &&
+                  COLUMN_H <= LEADER_H,
+              "the sheet's extent");
+
 static void CutPieces(void) {
   for (int k = 0; k < 3; k++) {
     ColourTiles[k] = Piece((COLOUR_W + GAP) * k, 0, COLOUR_W, COLOUR_H);
@@ -68,33 +77,27 @@ static void CutPieces(void) {
   }
   for (int a = 0; a < TO_ELEMENT_ROWS; a++) {
     for (int e = 0; e < TO_ELEMENT_CODES; e++) {
-      ElementTiles[a][e] = Piece((ELEMENT_W + GAP) * e, COLOUR_H + GAP + (ELEMENT_H + GAP) * a, ELEMENT_W, ELEMENT_H);
+      ElementTiles[a][e] = Piece((ELEMENT_W + GAP) * e, ELEMENTS_Y + (ELEMENT_H + GAP) * a, ELEMENT_W, ELEMENT_H);
     }
   }
-  int frame_y = COLOUR_H + GAP + (ELEMENT_H + GAP) * TO_ELEMENT_ROWS;
-  for (int k = 0; k < TO_FRAME_PIECES; k++) FrameTiles[k] = Piece((FRAME_W + GAP) * k, frame_y, FRAME_W, FRAME_H);
-  int column_y = frame_y + FRAME_H + GAP;
-  ColumnTile = Piece(0, column_y, COLUMN_W, COLUMN_H);
-  LeaderTile = Piece(COLUMN_W + GAP, column_y, LEADER_W, LEADER_H);
+  for (int k = 0; k < TO_FRAME_PIECES; k++) FrameTiles[k] = Piece((FRAME_W + GAP) * k, FRAMES_Y, FRAME_W, FRAME_H);
+  ColumnTile = Piece(0, COLUMN_Y, COLUMN_W, COLUMN_H);
+  LeaderTile = Piece(COLUMN_W + GAP, COLUMN_Y, LEADER_W, LEADER_H);
 }
 
-void LoadTakeoverPictures(void) {
-  if (TakeoverElementsPicture != nullptr) {
-    SDL_FreeSurface(TakeoverElementsPicture);
-    TakeoverElementsPicture = nullptr;
-  }
-  const char *path = find_file("to_elem.png", "graphics/", THEME_DIR, CRITICAL);
-  SDL_Surface *loaded = IMG_Load(path);
-  if (loaded == nullptr) {
-    DebugLog(0, "ERROR: Couldn't load image %s: %s\n", path, IMG_GetError());
-    ShutdownProgram(-1);
-  }
-  TakeoverElementsPicture = SDL_DisplayFormatAlpha(loaded);
+void TakeoverSheetNeeds(int *w, int *h) {
+  *w = SHEET_W;
+  *h = SHEET_H;
+}
+
+void LoadTakeoverPictures(SDL_Surface *sheet) {
+  if (TakeoverElementsPicture != nullptr) SDL_FreeSurface(TakeoverElementsPicture);
+  TakeoverElementsPicture = SDL_DisplayFormatAlpha(sheet);
   if (TakeoverElementsPicture == nullptr) {
     // no display yet to convert for: keep the loaded copy, which blits all the same
-    TakeoverElementsPicture = loaded;
+    TakeoverElementsPicture = sheet;
   } else {
-    SDL_FreeSurface(loaded);
+    SDL_FreeSurface(sheet);
   }
   CutPieces();
 }

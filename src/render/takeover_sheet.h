@@ -37,10 +37,14 @@ extern SDL_Rect TakeoverLeaderFramePos;         // h: distance from it to the mi
 extern SDL_Rect TakeoverLeaderPos;              // the leading colour, shown twice; h the distance between them
 extern SDL_Rect TakeoverColumnPos;              // row 0 of the middle column; h the row step
 
-// Loads "to_elem.png" of the current theme (missing is fatal), replacing the
-// previous sheet, and cuts the pieces at their unscaled rectangles. The
-// layout positions are not touched: only the first rescale scales them.
-void LoadTakeoverPictures(void);
+// The smallest sheet that holds every piece, unscaled.
+void TakeoverSheetNeeds(int *w, int *h);
+
+// Takes over sheet, the decoded "to_elem.png" of the theme (at least the size
+// TakeoverSheetNeeds gives), in place of the previous one, and cuts the pieces
+// at their unscaled rectangles. The layout positions are not touched: only
+// the first rescale scales them.
+void LoadTakeoverPictures(SDL_Surface *sheet);
 
 // Zooms the sheet and its piece rectangles together (nothing at exactly 1.0), so
 // the pieces match the sheet after every load, a theme change included.

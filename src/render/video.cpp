@@ -103,15 +103,19 @@ void OpenVideo(void) {
   GameConfig.Current_Gamma_Correction = 1.0f;
 }
 
-void ShowPicture(const char *path) {
+int ShowPictureIfReadable(const char *path) {
   SDL_Surface *picture = IMG_Load(path);
-  if (picture == nullptr) {
-    DebugLog(0, "ERROR: Couldn't load image %s: %s\n", path, IMG_GetError());
-    ShutdownProgram(-1);
-  }
+  if (picture == nullptr) return 0;
   ScalePicture(&picture, GameConfig.Vid_ScaleFactor);
   SDL_BlitSurface(picture, nullptr, Screen, nullptr);
   SDL_FreeSurface(picture);
+  return 1;
+}
+
+void ShowPicture(const char *path) {
+  if (ShowPictureIfReadable(path)) return;
+  DebugLog(0, "ERROR: Couldn't load image %s: %s\n", path, IMG_GetError());
+  ShutdownProgram(-1);
 }
 
 void ClearScreen(void) {

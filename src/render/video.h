@@ -16,6 +16,9 @@ extern const SDL_VideoInfo *VideoInfo;
 void OpenVideo(void);
 // Shows a picture file at (0, 0), scaled by Vid_ScaleFactor; the display is not updated.
 void ShowPicture(const char *path);
+// The same for a picture the game can do without: 0 when it cannot be decoded
+// (the reason in SDL_GetError), nothing shown.
+int ShowPictureIfReadable(const char *path);
 // Blanks the screen and the display.
 void ClearScreen(void);
 

@@ -276,8 +276,8 @@ void PlayTakeoverBout(const BoutDisplay *display) {
     if (WheelUpTaken()) wheel_up++;
     if (WheelDownTaken()) wheel_down++;
 
-    // Ctrl+Alt+W wins at once; the test takes every press of 'w' either way.
-    if (KeyTaken('w') && ModHeld(KMOD_CTRL) && ModHeld(KMOD_ALT)) {
+    // Ctrl+Alt+W wins at once; a plain W is left to the up latch, so held it repeats.
+    if (ModHeld(KMOD_CTRL) && ModHeld(KMOD_ALT) && KeyTaken('w')) {
       LeadingColor = OwnColor;
       return;
     }

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <ctime>
 
+#include "core/debug_log.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/input.h"
@@ -32,13 +32,16 @@ SDL_Rect DrawFinalDroidPicture(void) {
   return drawn;
 }
 
-void EnterHighscore(void) {
+static int naming_place = -1;
+
+static void KeepNameSoFar(const char *name) { SetHighscoreName(naming_place, name); }
+
+void EnterHighscore(int place) {
   float score = Score;
   Score = 0;
   ShownScore = 0;
   if (score <= 0) return;
   Me.status = STATUS_DEBRIEFING;
-  int place = InsertHighscore(score);
   if (place < 0) return;
 
   BitmapFont *old_font = SelectedFont();
@@ -54,17 +57,26 @@ void EnterHighscore(void) {
   FlipDisplay();
   SDL_SetClipRect(Screen, nullptr);
 
-  char *name = GetString(HIGHSCORE_NAME_LENGTH, 2);
-  FillHighscoreEntry(place, name != nullptr ? name : "", score, time(nullptr));
+  naming_place = place;
+  char *name = GetString(HIGHSCORE_NAME_LENGTH, 2, KeepNameSoFar);
+  naming_place = -1;
+  SetHighscoreName(place, name);
   free(name);
   PrintAtCursor(Screen, -1, -1, "\n");
   SelectFont(old_font);
+  // On the disk now, not only at a normal end: a handheld switched off keeps it.
+  SaveHighscoreTable();
 }
 
 void ShowHighscoreTable(void) {
   if (Highscores[0] == nullptr) LoadHighscoreTable();
   const char *background = find_file("transfer.jpg", "graphics/", PLAIN_DIR, WARN_MISSING);
-  if (background != nullptr) ShowPicture(background);
+  // A picture that cannot be decoded counts as missing; without one the list
+  // stands on a plain background, not over the menu it was chosen from.
+  int shown = background != nullptr && ShowPictureIfReadable(background);
+  if (background != nullptr && !shown)
+    DebugLog(0, "WARNING: %s cannot be decoded (%s), the list is drawn without it\n", background, SDL_GetError());
+  if (!shown) SDL_FillRect(Screen, nullptr, 0);
   MakeGridOnScreen(&ScreenRect);
   ShowBanner(nullptr, nullptr, BANNER_FORCE);
 
@@ -74,7 +86,13 @@ void ShowHighscoreTable(void) {
   int h = GlyphHeight(HighscoreFont);
   int x0 = ScreenRect.w / 8;
   int name_x = x0 + 3 * w;
+  // The score column after the widest name shown: a name of ten broad letters
+  // would run into it otherwise.
   int score_x = x0 + 13 * w;
+  for (int i = 0; i < HIGHSCORE_COUNT; i++) {
+    int after_name = name_x + MeasureText(HighscoreFont, Highscores[i]->name) + w;
+    if (after_name > score_x) score_x = after_name;
+  }
 
   int y = UserRectFull.y + h;
   PrintCenteredText(Screen, y, "Top %d  scores\n", HIGHSCORE_COUNT);

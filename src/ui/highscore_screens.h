@@ -8,10 +8,11 @@
 // portrait; returns where it went, with the size of the part drawn.
 SDL_Rect DrawFinalDroidPicture(void);
 
-// Takes the score (the running score starts again from 0); when it earns a
-// place in the table, asks for the name over the final droid picture and
-// enters it with today's date.
-void EnterHighscore(void);
+// After a defeat: the running score starts again from 0, and the entry the
+// defeat's score was given at place (-1: none) is named over the final droid
+// picture. Every pass keeps the name typed so far in the entry, so an end of
+// the program during the entry keeps it; the table is saved at once after.
+void EnterHighscore(int place);
 // The table over the darkened transfer picture, until Space, a click or Escape.
 void ShowHighscoreTable(void);
 

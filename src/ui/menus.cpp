@@ -51,13 +51,6 @@ int MenuCursorStep(int cursor, int line_count, int delta) {
   return cursor;
 }
 
-float VolumeStep(float volume, int up) {
-  double v = volume;
-  if (up && v < 1.0) v += 0.05;
-  if (!up && v > 0.0) v -= 0.05;
-  return (float)v;
-}
-
 int ToggledSetting(int value) { return value == 0 ? 1 : 0; }
 
 void PrepareMenuScreen(int with_droids) {
@@ -220,6 +213,7 @@ void RunSoundGraphicsMenu(void) {
           if (ConfirmTaken()) {
             ToggleFullscreen();
             GameConfig.UseFullscreen = ToggledSetting(GameConfig.UseFullscreen);
+            SettingChosen(&GameConfig.UseFullscreen);  // the file keeps it, whatever the command line said
             PlaySample(SOUND_ENTRY_MENU_SELECT);
             happened = 1;
           }
@@ -282,15 +276,26 @@ void SetStrictlyClassic(void) {
   UserRect = UserRectClassic;
 }
 
-int ApplyTheme(int chosen) {
+int ApplyTheme(int chosen, char *note, size_t note_size) {
   int reloaded = 0;
   if (chosen >= 0 && chosen < ThemeList.theme_count && chosen != ThemeList.current_theme &&
       ThemeList.theme_names[chosen] != nullptr) {
-    ChangeTheme(chosen);
-    reloaded = 1;
+    char why[THEME_REASON_SIZE];
+    // A theme that cannot load leaves the one in use as it was.
+    reloaded = ChangeTheme(chosen, why, sizeof why) == 1;
+    if (!reloaded && note != nullptr)
+      snprintf(note, note_size, "Theme %s cannot load: %s", ThemeList.theme_names[chosen], why);
   }
   PrepareMenuScreen(1);
   return reloaded;
+}
+
+// A note under the menu lines, centred, in the menu font where it fits the
+// screen and in the small font where it does not.
+static void DrawMenuNote(int line_count, const char *note) {
+  BitmapFont *font = MeasureText(MenuFont, note) <= Screen->w - 8 ? MenuFont : FpsDisplayFont;
+  DrawCenteredText(Screen, font, MenuRect.y + line_count * line_height, note);
+  FlipDisplay();
 }
 
 static const char *ThemeNameAt(int index) {
@@ -313,6 +318,8 @@ void RunLegacyMenu(void) {
   char lines[MENU_MAX_LINES][MENU_TEXT_SIZE];
   int cursor = 1;
   int leave = 0;
+  char note[MENU_TEXT_SIZE] = "";  // why the chosen theme did not load, shown once
+  int refused = -1;                // that theme: the next choice goes on from it
   while (!leave) {
     snprintf(lines[0], MENU_TEXT_SIZE, "Set to Strictly Classic");
     snprintf(lines[1], MENU_TEXT_SIZE, "Combat window: %s", GameConfig.FullUserRect ? "Full" : "Classic");
@@ -323,9 +330,11 @@ void RunLegacyMenu(void) {
     snprintf(lines[6], MENU_TEXT_SIZE, "Transfer = Activate: %s", GameConfig.TakeoverActivates ? "YES" : "NO");
     snprintf(lines[7], MENU_TEXT_SIZE, "Back");
     DrawMenu(lines, LINES, cursor);
+    if (note[0] != '\0') DrawMenuNote(LINES, note);
+    note[0] = '\0';
 
     int count = ThemeList.theme_count > 0 ? ThemeList.theme_count : 1;
-    int chosen = ThemeList.current_theme;
+    int chosen = refused >= 0 ? refused : ThemeList.current_theme;
     int theme_chosen = 0;
     int happened = 0;
     while (!happened) {
@@ -389,7 +398,10 @@ void RunLegacyMenu(void) {
         happened = 1;
       }
     }
-    if (theme_chosen) ApplyTheme(chosen);
+    if (theme_chosen) {
+      int changed = ApplyTheme(chosen, note, sizeof note);
+      refused = !changed && note[0] != '\0' ? chosen : -1;
+    }
   }
 }
 

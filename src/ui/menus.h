@@ -4,6 +4,8 @@
 #ifndef CORVANE_UI_MENUS_H
 #define CORVANE_UI_MENUS_H
 
+#include <cstddef>
+
 // Common set-up before a menu is drawn: stops the frame clock, draws the game
 // picture (with the droids when with_droids is non-zero), darkens it and keeps
 // a copy of the screen as the menu background.
@@ -23,17 +25,15 @@ void AskQuit(void);
 // The cursor after one step of delta lines (-1 up, +1 down) in a menu of
 // line_count lines counted from 1, wrapping at both ends.
 int MenuCursorStep(int cursor, int line_count, int delta);
-// A volume one 0.05 step up (up non-zero) or down, computed in double
-// precision; the limit test comes before the step, so 1.0 stays 1.0 and 0.95
-// becomes 1.0.
-float VolumeStep(float volume, int up);
 // A setting toggle: 0 becomes 1, every other value 0.
 int ToggledSetting(int value);
 // "Set to Strictly Classic": the classic window and rules with the first theme.
 void SetStrictlyClassic(void);
 // Makes the theme at index chosen of the theme list current, reloading the
 // pictures when it is not the current one already; an index outside the list
-// changes nothing. Returns 1 when the pictures were reloaded.
-int ApplyTheme(int chosen);
+// changes nothing. A theme that cannot load changes nothing either, and note
+// (when given) says so: "Theme ember cannot load: droids.png unreadable".
+// Returns 1 when the pictures were reloaded.
+int ApplyTheme(int chosen, char *note = nullptr, size_t note_size = 0);
 
 #endif

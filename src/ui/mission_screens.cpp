@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
@@ -12,6 +13,7 @@
 #include "core/screen_hooks.h"
 #include "core/shutdown.h"
 #include "core/types.h"
+#include "data/highscores.h"
 #include "data/marked_text.h"
 #include "play/mission.h"
 #include "play/enemy_movement.h"
@@ -64,10 +66,10 @@ void Title(const char *briefing) {
     if (start == nullptr) break;
     const char *text = start + strlen(PAGE_START);
     const char *end = strstr(text, PAGE_END);
-    if (end == nullptr) {
-      DebugLog(1, "\n\nvoid Title(...): Unterminated Subsection in Mission briefing....Terminating...");
-      ShutdownProgram(-1);
-    }
+    if (end == nullptr)
+      FatalDataProblem("In function 'void Title ( char* MissionBriefingPointer ):",
+                       "The mission file %s has a briefing page without its end marker \"%s\".", MissionFilePath,
+                       PAGE_END);
     size_t length = (size_t)(end - text);
     char *page = (char *)MyMalloc((long)length + 1);
     memcpy(page, text, length);
@@ -148,9 +150,12 @@ void DrawTerminatedScreen(void) {
 
 void RunDefeatScreens(void) {
   HidePointer();
+  // The score is in the table from the moment of the defeat, nameless: a quit
+  // or a closed window from here on keeps it.
+  int place = InsertHighscore(Score, time(nullptr));
 
   // Slow motion: every frame counts half its length; droids walk and shoot,
-  // but shots hit nothing.
+  // but shots hit nothing. Input is read only for the end of the program.
   uint32_t t0 = ClockTicks();
   while (ClockTicks() - t0 < DEFEAT_AFTERMATH_MS) {
     DoubleFrameRate();
@@ -161,6 +166,8 @@ void RunDefeatScreens(void) {
     MoveAllEnemies();
     Assemble_Combat_Picture(COMBAT_FLUSH);
     FinishFrameTiming();
+    PassOfWaitingLoop();
+    PollInput();
   }
   StopMusic();
   HoldFrameDuration();
@@ -170,11 +177,15 @@ void RunDefeatScreens(void) {
   PlayDefeatSound();
   FlipDisplay();
 
-  // Not skippable: the keys are not read.
+  // Not skippable: the keys are read only for the end of the program.
   uint32_t t1 = ClockTicks();
-  while (ClockTicks() - t1 < TERMINATED_MS) ClockDelay(1);
+  while (ClockTicks() - t1 < TERMINATED_MS) {
+    ClockDelay(1);
+    PassOfWaitingLoop();
+    PollInput();
+  }
 
-  EnterHighscore();
+  EnterHighscore(place);
 }
 
 void InstallMissionScreens(void) {

@@ -35,6 +35,12 @@ void FreeLevel(Level *level) {
   free(level);
 }
 
+Level *DeckWithNumber(int number) {
+  for (int i = 0; i < curShip.level_count && i < SHIP_MAX_LEVELS; i++)
+    if (curShip.levels[i] != nullptr && curShip.levels[i]->number == number) return curShip.levels[i];
+  return nullptr;
+}
+
 void FreeShipLevels(void) {
   for (int k = 0; k < SHIP_MAX_LEVELS; k++) {
     if (curShip.levels[k] == CurLevel) CurLevel = nullptr;  // never leave it pointing at a freed deck

@@ -1,16 +1,21 @@
 #include "data/highscores.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/plain_file.h"
 #include "core/settings.h"
+#include "support/full_disk.h"
 #include "support/test_support.h"
 #include "core/shutdown.h"
 
@@ -44,14 +49,27 @@ struct HighscoreTest : ::testing::Test {
     if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);
   }
-  std::vector<unsigned char> ReadFile() const {
+  std::vector<unsigned char> ReadFile(const std::string &name = "highscores") const {
     std::vector<unsigned char> bytes;
-    FILE *f = fopen(FilePath().c_str(), "rb");
+    FILE *f = fopen((std::string(folder) + "/" + name).c_str(), "rb");
     if (f == nullptr) return bytes;
     int c;
     while ((c = fgetc(f)) != EOF) bytes.push_back((unsigned char)c);
     fclose(f);
     return bytes;
+  }
+  // What the settings folder holds besides "." and "..", sorted.
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    DIR *dir = opendir(folder);
+    while (dir != nullptr) {
+      struct dirent *e = readdir(dir);
+      if (e == nullptr) break;
+      if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    }
+    if (dir != nullptr) closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
   }
   // Stored scores from the best down, names "p0".."p9".
   static void SetScores(const std::vector<int> &scores) {
@@ -77,14 +95,29 @@ std::vector<unsigned char> SampleFile() {
   return bytes;
 }
 
-TEST_F(HighscoreTest, NoFileGivesTenEmptyEntriesAndAnyPositiveScoreComesFirst) {
-  LoadHighscoreTable();
-  for (int i = 0; i < HIGHSCORE_COUNT; i++) {
-    EXPECT_STREQ(Highscores[i]->name, "--- empty ---");
-    EXPECT_EQ(Highscores[i]->score, -1);
-    EXPECT_STREQ(Highscores[i]->date, " --- ");
+// "name score" of each entry of a file's bytes, best first.
+std::vector<std::string> Rows(const std::vector<unsigned char> &bytes) {
+  std::vector<std::string> rows;
+  for (size_t at = 0; at + HIGHSCORE_ENTRY_BYTES <= bytes.size(); at += HIGHSCORE_ENTRY_BYTES) {
+    int32_t score = (int32_t)((uint32_t)bytes[at + 16] | (uint32_t)bytes[at + 17] << 8 |
+                              (uint32_t)bytes[at + 18] << 16 | (uint32_t)bytes[at + 19] << 24);
+    rows.push_back(std::string((const char *)bytes.data() + at) + " " + std::to_string(score));
   }
-  EXPECT_EQ(InsertHighscore(0.5f), 0);
+  return rows;
+}
+
+// No file, and the empty file a save cut short by older versions left.
+TEST_F(HighscoreTest, NoFileOrAnEmptyOneGivesTenEmptyEntriesAndAnyPositiveScoreComesFirst) {
+  for (bool empty_file : {false, true}) {
+    if (empty_file) WriteFile({});
+    LoadHighscoreTable();
+    for (int i = 0; i < HIGHSCORE_COUNT; i++) {
+      EXPECT_STREQ(Highscores[i]->name, "--- empty ---") << empty_file;
+      EXPECT_EQ(Highscores[i]->score, -1);
+      EXPECT_STREQ(Highscores[i]->date, " --- ");
+    }
+    EXPECT_EQ(InsertHighscore(0.5f, 0), 0);
+  }
 }
 
 TEST_F(HighscoreTest, FileReadsLittleEndianAndWritesBackTheSame360Bytes) {
@@ -143,16 +176,16 @@ TEST_F(HighscoreTest, InsertionPlaces) {
   LoadHighscoreTable();
   for (const Case &c : cases) {
     SetScores({500, 300, 300, -1, -1, -1, -1, -1, -1, -1});
-    EXPECT_EQ(InsertHighscore(c.score), c.place) << c.score;
+    EXPECT_EQ(InsertHighscore(c.score, 0), c.place) << c.score;
   }
 
   // A full table: a score that beats nothing changes nothing; the old tenth drops out.
   SetScores({900, 800, 700, 600, 500, 400, 300, 200, 100, 50});
-  EXPECT_EQ(InsertHighscore(50.0f), -1);
+  EXPECT_EQ(InsertHighscore(50.0f, 0), -1);
   EXPECT_EQ(Highscores[9]->score, 50);
-  ASSERT_EQ(InsertHighscore(650.0f), 3);
+  ASSERT_EQ(InsertHighscore(650.0f, 0), 3);
   EXPECT_STREQ(Highscores[3]->name, "");
-  EXPECT_EQ(Highscores[3]->score, 0);
+  EXPECT_EQ(Highscores[3]->score, 650);
   EXPECT_STREQ(Highscores[2]->name, "p2");
   EXPECT_STREQ(Highscores[4]->name, "p3");
   EXPECT_STREQ(Highscores[9]->name, "p8");
@@ -160,8 +193,8 @@ TEST_F(HighscoreTest, InsertionPlaces) {
 
 TEST_F(HighscoreTest, FilledEntryHasTruncatedScoreCutNameAndUtcDate) {
   LoadHighscoreTable();
-  ASSERT_EQ(InsertHighscore(1234.9f), 0);
-  FillHighscoreEntry(0, "Abcdefghijklmn", 1234.9f, (time_t)1772755200);  // 2026-03-06 00:00 UTC
+  ASSERT_EQ(InsertHighscore(1234.9f, (time_t)1772755200), 0);  // 2026-03-06 00:00 UTC
+  SetHighscoreName(0, "Abcdefghijklmn");
   EXPECT_STREQ(Highscores[0]->name, "Abcdefghij");
   EXPECT_EQ(Highscores[0]->score, 1234);
   EXPECT_STREQ(Highscores[0]->date, "06/03/26");
@@ -191,14 +224,126 @@ TEST_F(HighscoreTest, SavingWithoutAFolderWritesNothing) {
 TEST_F(HighscoreTest, NormalEndWritesTheTableAndAFailedEndDoesNot) {
   LoadHighscoreTable();
   RegisterShutdownSave(SaveHighscoreTable);  // as start-up does
-  ASSERT_EQ(InsertHighscore(77.0f), 0);
-  FillHighscoreEntry(0, "Ann", 77.0f, 0);
+  ASSERT_EQ(InsertHighscore(77.0f, 0), 0);
+  SetHighscoreName(0, "Ann");
   EXPECT_EXIT(ShutdownProgram(-1), ::testing::ExitedWithCode(255), "Thank you for playing Corvane");
   EXPECT_TRUE(ReadFile().empty());
   EXPECT_EXIT(ShutdownProgram(0), ::testing::ExitedWithCode(0), "Thank you for playing Corvane");
   std::vector<unsigned char> bytes = ReadFile();
   ASSERT_EQ(bytes.size(), (size_t)HIGHSCORE_FILE_BYTES);
   EXPECT_EQ(bytes[16], 77);
+}
+
+TEST_F(HighscoreTest, FailedWriteKeepsTheOldFileWholeAndSaysSo) {
+  std::vector<unsigned char> sample = SampleFile();
+  WriteFile(sample);
+  LoadHighscoreTable();
+  SetHighscoreName(InsertHighscore(600.0f, 0), "Cy");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(SaveOnAFullDisk(SaveHighscoreTable), -1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("the old file is kept"), std::string::npos) << err;
+  EXPECT_NE(err.find("WARNING: failed to create highscores file. Giving up..."), std::string::npos) << err;
+  EXPECT_EQ(ReadFile(), sample);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"highscores"});
+  // With room again the score that could not be saved goes in.
+  ASSERT_EQ(SaveHighscoreTable(), 0);
+  EXPECT_EQ(Rows(ReadFile())[2], "Cy 600");
+}
+
+int ExitBeforeRename(const char *) { _exit(7); }
+
+// The program killed in the middle of its save: the old file is whole, and
+// the complete temporary file it left replaces nothing.
+TEST_F(HighscoreTest, SaveCutShortBeforeItsRenameLeavesTheOldFile) {
+  std::vector<unsigned char> sample = SampleFile();
+  WriteFile(sample);
+  LoadHighscoreTable();
+  SetHighscoreName(InsertHighscore(600.0f, 0), "Cy");
+  EXPECT_EXIT(
+      {
+        SetSaveRenameHook(ExitBeforeRename);
+        SaveHighscoreTable();
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_EQ(ReadFile(), sample);
+  std::vector<std::string> entries = FolderEntries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].rfind("highscores.tmp.", 0), 0u) << entries[1];
+  EXPECT_EQ(Rows(ReadFile(entries[1]))[2], "Cy 600");
+
+  // The next start reads the old table; its save clears the leftover away.
+  LoadHighscoreTable();
+  EXPECT_EQ(Highscores[2]->score, 513);
+  ASSERT_EQ(SaveHighscoreTable(), 0);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"highscores"});
+  EXPECT_EQ(ReadFile(), sample);
+}
+
+// A second copy of the game on the same HOME, in a process of its own: loads
+// the table, enters a score and saves, as its normal end would.
+void SaveInAnotherCopy(float score, const char *name) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    LoadHighscoreTable();
+    SetHighscoreName(InsertHighscore(score, 0), name);
+    _exit(SaveHighscoreTable() == 0 ? 0 : 1);
+  }
+  int status = -1;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(HighscoreTest, ScoresAnotherCopySavedMeanwhileAreKeptAndNoRowIsDoubled) {
+  WriteFile(SampleFile());
+  LoadHighscoreTable();
+  SaveInAnotherCopy(600.0f, "Bee");
+  SetHighscoreName(InsertHighscore(400.0f, 0), "Ay");
+  ASSERT_EQ(SaveHighscoreTable(), 0);
+  const std::vector<std::string> merged = {"name0 16909060", "name1x 70000",   "Bee 600",       "name2xx 513",
+                                           "Ay 400",         "name3xxx 300",   "name4xxxx 300", "name5xxxxx 12",
+                                           "name6xxxxxx 1",  "name7xxxxxxx -1"};
+  EXPECT_EQ(Rows(ReadFile()), merged);
+  // The table shown is the merged one; saving it again adds nothing.
+  EXPECT_STREQ(Highscores[2]->name, "Bee");
+  ASSERT_EQ(SaveHighscoreTable(), 0);
+  EXPECT_EQ(Rows(ReadFile()), merged);
+}
+
+// The other copy holds the folder while it reads, merges and writes: this
+// save waits for it, so neither writes over the other's table.
+TEST_F(HighscoreTest, SaveWaitsForAnotherCopysSaveInProgress) {
+  WriteFile(SampleFile());
+  LoadHighscoreTable();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int lock = LockFolder(folder);
+    char c = lock >= 0 ? 1 : 0;
+    if (write(ready[1], &c, 1) != 1) _exit(1);
+    usleep(300 * 1000);
+    std::vector<unsigned char> bytes = SampleFile();
+    snprintf((char *)bytes.data() + 7 * HIGHSCORE_ENTRY_BYTES, 16, "Bee");
+    bytes[7 * HIGHSCORE_ENTRY_BYTES + 16] = 5;
+    memset(bytes.data() + 7 * HIGHSCORE_ENTRY_BYTES + 17, 0, 3);
+    int saved = SaveFileAtomically(FilePath().c_str(), bytes.data(), bytes.size());
+    UnlockFolder(lock);
+    _exit(saved == 0 ? 0 : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  EXPECT_EQ(c, 1);
+  SetHighscoreName(InsertHighscore(400.0f, 0), "Ay");
+  EXPECT_EQ(SaveHighscoreTable(), 0);
+  int status = -1;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  close(ready[0]);
+  close(ready[1]);
+  std::vector<std::string> rows = Rows(ReadFile());
+  EXPECT_EQ(rows[3], "Ay 400");
+  EXPECT_EQ(rows[8], "Bee 5");
 }
 
 // A FIFO named "highscores" is neither waited on nor written over.

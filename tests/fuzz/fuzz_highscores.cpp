@@ -37,9 +37,9 @@ static void Body(const uint8_t *data, size_t size) {
   // A score taken from the input's first bytes, so the fuzzer steers the place too.
   float score = 1.0f;
   if (size >= 4) memcpy(&score, data, 4);
-  int place = InsertHighscore(score);
+  int place = InsertHighscore(score, 0);
   if (place >= HIGHSCORE_COUNT) abort();
-  if (place >= 0) FillHighscoreEntry(place, (const char *)Highscores[HIGHSCORE_COUNT - 1]->name, score, 0);
+  if (place >= 0) SetHighscoreName(place, (const char *)Highscores[HIGHSCORE_COUNT - 1]->name);
 
   snprintf(ConfigDir, sizeof ConfigDir, "%s", saved.c_str());
   if (SaveHighscoreTable() != 0) abort();

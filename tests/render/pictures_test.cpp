@@ -1,6 +1,5 @@
 #include "render/pictures.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,10 +14,15 @@
 #include "render/themes.h"
 #include "render/video.h"
 #include "support/fixed_scene.h"
+#include "world/ship.h"
 #include "support/render_support.h"
+#include "support/scripted_screen.h"
 #include "support/temp_tree.h"
+#include "support/test_support.h"
 
 namespace {
+
+using ui_test::UseThemes;
 
 struct PicturesTest : ::testing::Test {
   TempTree tree;
@@ -80,7 +84,7 @@ TEST_F(PicturesTest, HalfScaleAndThemeChangeScaleOnce) {
   for (int i = 0; i < ThemeList.theme_count; i++)
     if (std::string(ThemeList.theme_names[i]) == "ember") ember = i;
   ASSERT_GE(ember, 0);
-  ASSERT_EQ(ChangeTheme(ember), 1);
+  ASSERT_EQ(ChangeTheme(ember, nullptr, 0), 1);
   EXPECT_STREQ(GameConfig.Theme_Name, "ember");
   EXPECT_EQ(BlockRect.w, 32);
   EXPECT_EQ(UserRect.y, 32);
@@ -91,32 +95,14 @@ TEST_F(PicturesTest, HalfScaleAndThemeChangeScaleOnce) {
   EXPECT_EQ(ComposeBlock, compose);
   EXPECT_EQ(DecalPictures[0], decal);
   EXPECT_EQ(CrosshairCursor, cursor);
-  EXPECT_EQ(ChangeTheme(ThemeList.theme_count), 0) << "no such theme";
+  char why[THEME_REASON_SIZE] = "";
+  EXPECT_EQ(ChangeTheme(ThemeList.theme_count, why, sizeof why), 0);
+  EXPECT_STREQ(why, "no such theme");
   EXPECT_STREQ(GameConfig.Theme_Name, "ember");
 }
 
-// A graphics folder of links to the game's, with one file left out or replaced.
-void LinkGraphicsExcept(TempTree &tree, const std::string &folder, const std::string &left_out,
-                        const std::string &replacement = "") {
-  std::string source = std::string(CORVANE_SOURCE_DIR "/") + folder;
-  DIR *dir = opendir(source.c_str());
-  ASSERT_NE(dir, nullptr);
-  tree.MakeFolder(folder);
-  for (dirent *entry = readdir(dir); entry != nullptr; entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name == "." || name == ".." || name == "classic_theme" || name == "ember_theme") continue;
-    if (name == left_out) {
-      if (!replacement.empty()) tree.Link(folder + "/" + name, replacement);
-      continue;
-    }
-    tree.Link(folder + "/" + name, source + "/" + name);
-  }
-  closedir(dir);
-}
-
 TEST_F(PicturesTest, WithoutAshesTheRemainsAreSwitchedOff) {
-  LinkGraphicsExcept(tree, "graphics", "Ashes.png");
-  tree.Link("graphics/classic_theme", CORVANE_SOURCE_DIR "/graphics/classic_theme");
+  LinkGameFolder(tree, "graphics", {"Ashes.png"});
   testing::internal::CaptureStderr();
   ASSERT_TRUE(LoadGamePictures(tree, 0.5f, 32, "classic"));
   std::string log = testing::internal::GetCapturedStderr();
@@ -153,8 +139,7 @@ TEST_F(PicturesTest, ReleaseClearsEverythingAndTheNextLoadKeepsNothingOfTheLast)
   for (size_t i = 0; i < sizeof globals / sizeof *globals; i++) EXPECT_EQ(globals[i], nullptr) << i;
 
   TempTree without_ashes;
-  LinkGraphicsExcept(without_ashes, "graphics", "Ashes.png");
-  without_ashes.Link("graphics/classic_theme", CORVANE_SOURCE_DIR "/graphics/classic_theme");
+  LinkGameFolder(without_ashes, "graphics", {"Ashes.png"});
   testing::internal::CaptureStderr();
   ASSERT_TRUE(LoadGamePictures(without_ashes, 1.0f, 32, "classic"));
   testing::internal::GetCapturedStderr();
@@ -168,15 +153,103 @@ TEST_F(PicturesTest, ReleaseClearsEverythingAndTheNextLoadKeepsNothingOfTheLast)
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
-// A digit sheet smaller than its grid of 20 digits: the load reports failure,
-// and nothing is read outside the sheet.
-TEST_F(PicturesTest, SheetSmallerThanItsGridFailsTheLoad) {
-  LinkGraphicsExcept(tree, "graphics/classic_theme", "digits.png", CORVANE_FIXTURES "/render/sheet_rgba.png");
-  LinkGraphicsExcept(tree, "graphics", "");
+// A digit sheet smaller than its grid of 20 digits ends the start with the
+// framed report naming the file and both sizes, before anything is cut.
+TEST_F(PicturesTest, SheetSmallerThanItsGridEndsTheStartNamingFileAndSizes) {
+  LinkGameFolder(tree, "graphics", {"classic_theme"});
+  LinkGameFolder(tree, "graphics/classic_theme", {"digits.png"});
+  tree.Link("graphics/classic_theme/digits.png", CORVANE_FIXTURES "/render/sheet_rgba.png");
+  EXPECT_EXIT(LoadGamePictures(tree, 1.0f, 32, "classic"), ::testing::ExitedWithCode(255),
+              "Corvane has encountered a problem:\nIn function 'int InitPictures.*\n"
+              "A file of the graphics theme cannot be used:\n"
+              "[^\n]*classic_theme/digits.png is 16 x 10, too small for its grid of 1 x 20 blocks of 16 x 18 "
+              "\\(needs 358 x 18\\)\n");
+}
+
+// A theme that cannot load, chosen while another is in use: refused with a
+// short reason and one line in the log, and the game keeps every picture and
+// number of the theme in use.
+TEST_F(PicturesTest, ThemeThatCannotLoadLeavesTheThemeInUse) {
+  LinkGameFolder(tree, "graphics");
+  ASSERT_TRUE(LoadGamePictures(tree, 0.5f, 16, "classic"));
+  std::string config = ReadTextFile(CORVANE_SOURCE_DIR "/graphics/classic_theme/config.theme");
+  std::string thirteen = config;
+  thirteen.replace(thirteen.find("phases=6"), 8, "phases=13");
+  struct Case {
+    const char *file;
+    long bytes;               // what is left of the classic file; 0: none
+    const char *replacement;  // or this picture in its place
+    std::string text;         // or this text
+    const char *why;
+  } cases[] = {
+      {"droids.png", 1000, nullptr, "", "droids.png unreadable"},
+      {"ship_off.png", 0, nullptr, "", "ship_off.png missing"},
+      {"map_blocks.png", 0, CORVANE_FIXTURES "/render/sheet_rgb.png", "", "map_blocks.png too small"},
+      {"to_elem.png", 0, CORVANE_FIXTURES "/render/sheet_rgba.png", "", "to_elem.png too small"},
+      {"config.theme", 400, nullptr, "", "config.theme incomplete"},
+      {"config.theme", 0, nullptr, thirteen, "config.theme out of range"},
+  };
+  SDL_Surface *tile = MapBlockSources[0][0], *droid = EnemyPictures[0], *bullet = Bulletmap[0].pictures[0],
+              *ship = ShipOffPicture;
+  Uint32 floor = GetPixel(MapBlockPictures[0][TILE_FLOOR], 10, 10);
+  int blast_phases = Blastmap[1].phases;
+  SDL_Rect digit = SecondDigitRect;
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+    const Case &c = cases[i];
+    std::string name = "bad" + std::to_string(i);
+    MakeBrokenTheme(tree, name, c.file, c.bytes);
+    std::string path = "graphics/" + name + "_theme/" + c.file;
+    if (c.replacement != nullptr) tree.Link(path, c.replacement);
+    if (!c.text.empty()) tree.Write(path, c.text);
+    UseThemes({"classic", name.c_str()}, 0);
+
+    char why[THEME_REASON_SIZE] = "";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ChangeTheme(1, why, sizeof why), 0) << c.why;
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(why, c.why);
+    size_t warning = log.find("WARNING: theme " + name + " cannot load: ");
+    ASSERT_NE(warning, std::string::npos) << log;
+    EXPECT_NE(log.find(c.file, warning), std::string::npos) << log;
+    EXPECT_EQ(log.find('\n', warning), log.size() - 1) << "one line: " << log;
+    EXPECT_STREQ(GameConfig.Theme_Name, "classic");
+    EXPECT_EQ(ThemeList.current_theme, 0);
+    EXPECT_EQ(MapBlockSources[0][0], tile);
+    EXPECT_EQ(EnemyPictures[0], droid);
+    EXPECT_EQ(Bulletmap[0].pictures[0], bullet);
+    EXPECT_EQ(ShipOffPicture, ship);
+    EXPECT_EQ(GetPixel(MapBlockPictures[0][TILE_FLOOR], 10, 10), floor);
+    EXPECT_EQ(Blastmap[1].phases, blast_phases);
+    EXPECT_EQ(SecondDigitRect.x, digit.x) << "the digit positions stay halved once";
+  }
+}
+
+// A stored theme that cannot load gives way to the default theme at start-up,
+// and the settings then keep the default.
+TEST_F(PicturesTest, StoredThemeThatCannotLoadGivesWayToTheDefault) {
+  LinkGameFolder(tree, "graphics");
+  MakeBrokenTheme(tree, "bad", "droids.png", 1000);
+  ASSERT_TRUE(tree.Enter("run"));
+  snprintf(GameConfig.Theme_Name, sizeof GameConfig.Theme_Name, "bad");
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(LoadGamePictures(tree, 1.0f, 32, "classic"));
+  ScanThemes();
+  ASSERT_GE(ThemeIndex("bad"), 0);
+  bool loaded = LoadGamePictures(tree, 0.5f, 16, "bad");
   std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("lies outside the picture sheet of 16 x 10"), std::string::npos) << log;
+  ASSERT_TRUE(loaded) << log;
+  EXPECT_NE(log.find("WARNING: theme bad cannot load: ../graphics/bad_theme/droids.png cannot be decoded"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("WARNING: the game starts with theme classic instead\n"), std::string::npos) << log;
+  EXPECT_STREQ(GameConfig.Theme_Name, "classic");
+  EXPECT_EQ(ThemeList.current_theme, ThemeIndex("classic"));
+  ASSERT_NE(EnemyPictures[0], nullptr);
+  EXPECT_EQ(EnemyPictures[0]->w, 32);
+
+  snprintf(ConfigDir, sizeof ConfigDir, "%s", tree.Path("").c_str());
+  ASSERT_EQ(SaveSettings(), 0);
+  ConfigDir[0] = '\0';
+  EXPECT_NE(ReadTextFile(tree.Path("config")).find("Theme_Name = classic\n"), std::string::npos);
 }
 
 }  // namespace

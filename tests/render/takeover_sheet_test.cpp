@@ -4,11 +4,17 @@
 
 #include <cstring>
 
+#include <SDL_image.h>
+
 #include "core/settings.h"
+#include "data/marked_text.h"
 #include "support/render_support.h"
 #include "support/temp_tree.h"
 
 namespace {
+
+// The decoded "to_elem.png" of the theme named by Theme_Name.
+SDL_Surface *ThemeSheet(void) { return IMG_Load(find_file("to_elem.png", "graphics/", THEME_DIR, CRITICAL)); }
 
 struct TakeoverSheetTest : ::testing::Test {
   TempTree tree;
@@ -28,7 +34,7 @@ TEST_F(TakeoverSheetTest, CutsEveryPieceFromTheThemesSheet) {
   for (const char *theme : {"classic", "ember"}) {
     SCOPED_TRACE(theme);
     snprintf(GameConfig.Theme_Name, sizeof GameConfig.Theme_Name, "%s", theme);
-    LoadTakeoverPictures();  // the second load replaces the first sheet
+    LoadTakeoverPictures(ThemeSheet());  // the second load replaces the first sheet
     ASSERT_NE(TakeoverElementsPicture, nullptr);
     EXPECT_GE(TakeoverElementsPicture->w, 724);
     EXPECT_GE(TakeoverElementsPicture->h, 252);
@@ -47,7 +53,7 @@ TEST_F(TakeoverSheetTest, CutsEveryPieceFromTheThemesSheet) {
 }
 
 TEST_F(TakeoverSheetTest, HalvedSheetKeepsItsPiecesOnTheSamePictures) {
-  LoadTakeoverPictures();
+  LoadTakeoverPictures(ThemeSheet());
   int full_w = TakeoverElementsPicture->w;
   ScaleTakeoverSheet(1.0f);
   EXPECT_EQ(TakeoverElementsPicture->w, full_w);
@@ -57,7 +63,7 @@ TEST_F(TakeoverSheetTest, HalvedSheetKeepsItsPiecesOnTheSamePictures) {
   ExpectRect(ElementTiles[3][5], 165, 35, 32, 8);
   ExpectRect(LeaderTile, 31, 107, 30, 19);
   // a theme change loads the sheet again at full size, and its pieces with it
-  LoadTakeoverPictures();
+  LoadTakeoverPictures(ThemeSheet());
   ScaleTakeoverSheet(0.5f);
   ExpectRect(ElementTiles[3][5], 165, 35, 32, 8);
 }

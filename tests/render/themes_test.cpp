@@ -24,8 +24,10 @@ std::vector<std::string> ListedThemes() {
   return names;
 }
 
+// A theme folder as the scan sees it: config.theme and every picture present.
 void AddTheme(const TempTree &tree, const std::string &graphics, const std::string &folder) {
   tree.Write(graphics + "/" + folder + "/config.theme", "theme\n");
+  for (const char *sheet : ThemeSheetNames) tree.Write(graphics + "/" + folder + "/" + sheet, "");
 }
 
 struct ThemeScanTest : ::testing::Test {
@@ -65,6 +67,23 @@ TEST_F(ThemeScanTest, ListsThemeFoldersOnceWorkingFolderFirst) {
                      "_theme' longer than allowed 100 chars... discarded!"),
             std::string::npos);
   EXPECT_NE(log.find("Game starts using theme: classic"), std::string::npos);
+}
+
+// A theme that lacks one of its pictures, or has something other than a file
+// in its place, could only fail when chosen: it is not listed.
+TEST_F(ThemeScanTest, ThemeWithoutAllItsPicturesIsNotListed) {
+  AddTheme(tree, "graphics", "classic_theme");
+  AddTheme(tree, "graphics", "gone_theme");
+  remove(tree.Path("graphics/gone_theme/droids.png").c_str());
+  AddTheme(tree, "graphics", "hollow_theme");
+  remove(tree.Path("graphics/hollow_theme/ship_off.png").c_str());
+  tree.MakeFolder("graphics/hollow_theme/ship_off.png");
+  testing::internal::CaptureStderr();
+  ScanThemes();
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ListedThemes(), (std::vector<std::string>{"classic"}));
+  EXPECT_NE(log.find("WARNING: theme 'gone' has no picture droids.png -> discarded!\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("WARNING: theme 'hollow' has no picture ship_off.png -> discarded!\n"), std::string::npos) << log;
 }
 
 TEST_F(ThemeScanTest, ConfiguredThemeIsSelectedByItsIndex) {
@@ -200,9 +219,11 @@ TEST_F(ThemeConfigTest, MoreThanTwelvePhasesAreRefused) {
   UseTheme(
       ThemeText("For Bullettype Nr.=1 we will use number of phases=13 "
                 "and number of phase changes per second=1.0\n"));
-  EXPECT_EXIT(LoadThemeConfigurationFile(), ::testing::ExitedWithCode(255),
-              "Corvane has encountered a problem:\nIn function 'char\\* LoadThemeConfigurationFile.*\n"
-              "\nThe theme's config.theme gives 13 animation phases for bullet type 1");
+  EXPECT_EXIT(
+      LoadThemeConfigurationFile(), ::testing::ExitedWithCode(255),
+      "Corvane has encountered a problem:\nIn function 'char\\* LoadThemeConfigurationFile.*\n"
+      "\nA file of the graphics theme cannot be used:\nconfig.theme gives 13 animation phases for bullet type 1, "
+      "but a sheet holds 0 to 12\n\nThe theme concerned is: classic");
   UseTheme(ThemeText(twelve, "How many phases in Blast one : 6\nHow many phases in Blast two : 13\n"));
   EXPECT_EXIT(LoadThemeConfigurationFile(), ::testing::ExitedWithCode(255), "13 animation phases for blast type 1");
   UseTheme(ThemeText(twelve, "How many phases in Blast one : -2\nHow many phases in Blast two : 1\n"));

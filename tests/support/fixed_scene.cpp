@@ -1,10 +1,14 @@
 // The fixed scene of the drawing tests, on the game's own pictures.
 #include "support/fixed_scene.h"
 
+#include <dirent.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "core/frame_clock.h"
 #include "core/game_state.h"
@@ -17,8 +21,10 @@
 #include "render/picture_scaling.h"
 #include "render/pictures.h"
 #include "render/takeover_sheet.h"
+#include "render/themes.h"
 #include "render/video.h"
 #include "support/render_support.h"
+#include "support/test_support.h"
 #include "play/bullets_blasts.h"
 #include "world/ship.h"
 
@@ -37,6 +43,33 @@ const unsigned char SCENE_MAP[SCENE_ROWS][SCENE_COLUMNS] = {
 Level scene_level;
 
 }  // namespace
+
+void LinkGameFolder(TempTree &tree, const std::string &folder, std::initializer_list<std::string> left_out) {
+  std::string source = std::string(CORVANE_SOURCE_DIR "/") + folder;
+  DIR *dir = opendir(source.c_str());
+  ASSERT_NE(dir, nullptr) << source;
+  tree.MakeFolder(folder);
+  for (dirent *entry = readdir(dir); entry != nullptr; entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    bool skip = name == "." || name == "..";
+    for (const std::string &out : left_out) skip = skip || name == out;
+    if (!skip) tree.Link(folder + "/" + name, source + "/" + name);
+  }
+  closedir(dir);
+}
+
+void MakeBrokenTheme(TempTree &tree, const std::string &name, const std::string &broken, long bytes) {
+  const std::string classic = CORVANE_SOURCE_DIR "/graphics/classic_theme/";
+  std::vector<std::string> files(std::begin(ThemeSheetNames), std::end(ThemeSheetNames));
+  files.push_back("config.theme");
+  for (const std::string &file : files) {
+    std::string path = "graphics/" + name + "_theme/" + file;
+    if (file != broken)
+      tree.Link(path, classic + file);
+    else if (bytes > 0)
+      tree.Write(path, ReadTextFile(classic + file).substr(0, (size_t)bytes));
+  }
+}
 
 bool LoadGamePictures(TempTree &tree, float scale, int depth, const char *theme) {
   SetDefaultSettings();

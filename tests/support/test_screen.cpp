@@ -6,6 +6,7 @@
 #include "core/input.h"
 #include "core/layout.h"
 #include "render/combat_view.h"
+#include "render/effects.h"
 #include "render/picture_scaling.h"
 #include "render/pictures.h"
 #include "render/takeover_sheet.h"
@@ -70,6 +71,7 @@ void CloseTestScreen(void) {
   ResetTakeoverLayout();
   ResetPictureScaling();
   ResetCombatView();
+  ResetScreenshots();
   FreeTestScreen();
   Screen = nullptr;
   if (SDL_WasInit(SDL_INIT_VIDEO)) EmptyEventQueue();

@@ -19,10 +19,10 @@ bool UseTestScreen(int w, int h, int depth);
 bool UseTestDisplay(int w, int h, int depth);
 
 // Ends a test's use of video: releases every picture, font and cursor loaded
-// and the droid portrait on show, puts the layout, its scale and the banner's
-// last texts back to the program's start, frees the work surface, clears
-// Screen, empties the event queue, resets the input state and closes video
-// and timer. Safe to call twice.
+// and the droid portrait on show; puts the layout, its scale, the banner's
+// last texts and the screenshots' numbers and notice back to the program's
+// start; frees the work surface, clears Screen, empties the event queue,
+// resets the input state and closes video and timer. Safe to call twice.
 void CloseTestScreen(void);
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +50,7 @@ TEST(MenuCursor, WrapsAtBothEnds) {
     EXPECT_EQ(MenuCursorStep(c.cursor, c.lines, c.delta), c.expected) << c.cursor << " " << c.delta;
 }
 
-TEST(MenuOptions, VolumeStepsStopAtTheLimitsBeforeStepping) {
+TEST(MenuOptions, VolumeStepsStopAtZeroAndOne) {
   struct Case {
     float volume;
     int up;
@@ -60,12 +61,15 @@ TEST(MenuOptions, VolumeStepsStopAtTheLimitsBeforeStepping) {
   EXPECT_EQ(VolumeStep(1.0f, 1), 1.0f);
   EXPECT_EQ(VolumeStep(0.95f, 1), 1.0f);
   for (const Case &c : cases) EXPECT_NEAR(VolumeStep(c.volume, c.up), c.expected, 1e-6) << c.volume << " " << c.up;
-  // From the default 0.3 the steps may end just above 1.0, and there they stop.
+  // From the default 0.3 the steps end exactly at 1 and at 0, and there they stop.
   float v = 0.3f;
   for (int i = 0; i < 20; i++) v = VolumeStep(v, 1);
-  EXPECT_GE(v, 1.0f);
-  EXPECT_LT(v, 1.001f);
-  EXPECT_EQ(VolumeStep(v, 1), v);
+  EXPECT_EQ(v, 1.0f);
+  v = 0.3f;
+  for (int i = 0; i < 6; i++) v = VolumeStep(v, 0);
+  EXPECT_EQ(v, 0.0f) << "0.3 lowered six times";
+  EXPECT_EQ(VolumeStep(v, 0), 0.0f) << "and once more";
+  EXPECT_EQ(VolumeStep(std::nanf(""), 1), 0.0f);
 }
 
 TEST(MenuOptions, ToggleTurnsZeroIntoOneAndAnythingElseIntoZero) {
@@ -213,6 +217,17 @@ TEST_F(MenuTest, VolumesStepAtTheEdges) {
   EXPECT_FALSE(ScriptOverran());
 }
 
+// The keyboard's arrow keys move the cursor and change the values.
+TEST_F(MenuTest, ArrowKeysOfTheKeyboardWorkInTheMenus) {
+  GameConfig.Current_BG_Music_Volume = 0.5f;
+  GameConfig.Current_Sound_FX_Volume = 0.5f;
+  Script(IntoSoundMenu({Keys({SDLK_RIGHT}), Keys({SDLK_DOWN}), Keys({SDLK_LEFT}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_FLOAT_EQ(GameConfig.Current_BG_Music_Volume, 0.55f);
+  EXPECT_FLOAT_EQ(GameConfig.Current_Sound_FX_Volume, 0.45f);
+  EXPECT_FALSE(ScriptOverran());
+}
+
 TEST_F(MenuTest, LeftClickLowersTheVolumeAndRightClickRaisesIt) {
   GameConfig.Current_BG_Music_Volume = 0.5f;
   Script(IntoSoundMenu({Click(SDL_BUTTON_LEFT), Click(SDL_BUTTON_LEFT), Click(SDL_BUTTON_RIGHT), Keys({SDLK_ESCAPE})}));
@@ -244,6 +259,22 @@ TEST_F(MenuTest, FullscreenLineTogglesTheSetting) {
   EXPECT_FALSE(ScriptOverran());
 }
 
+// Fullscreen chosen in the menu is the player's and is saved, even in a run
+// whose command line set it: here the file says on, "-w" off, and the menu
+// turns it on and off again.
+TEST_F(MenuTest, FullscreenChosenInTheMenuIsSavedOverTheCommandLine) {
+  ScratchHome home;
+  LoadSettings();
+  GameConfig.UseFullscreen = 1;
+  OverrideForRun(&GameConfig.UseFullscreen, 0);
+  Script(IntoSoundMenu({Keys({'w'}), Keys({'w'}), Keys({SDLK_SPACE}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_FALSE(ScriptOverran());
+  ASSERT_EQ(SavePlayerSettings(), 0);
+  std::string config = ReadTextFile(home.Dir() + "/.corvaneClassic/config");
+  EXPECT_NE(config.find("\nUseFullscreen = 0\n"), std::string::npos) << config;
+}
+
 TEST_F(MenuTest, DisplayTogglesTakeANewBackground) {
   GameConfig.Draw_Framerate = 1;
   GameConfig.Draw_DeathCount = 0;
@@ -267,7 +298,7 @@ std::vector<Step> IntoLegacyMenu(std::vector<Step> then) {
 TEST_F(MenuPicturesTest, StrictlyClassicSetsTheClassicRulesAndTheFirstTheme) {
   Load(1.0f);
   UseThemes({"classic", "ember"}, 1);
-  ASSERT_EQ(ChangeTheme(1), 1);
+  ASSERT_EQ(ChangeTheme(1, nullptr, 0), 1);
   Uint32 ember_floor = FloorPixel();
   GameConfig.Droid_Talk = 1;
   GameConfig.ShowDecals = 1;
@@ -334,6 +365,61 @@ TEST_F(MenuPicturesTest, ThemeLineWrapsBothWays) {
   EXPECT_EQ(ThemeList.current_theme, 1);
   EXPECT_FALSE(ScriptOverran());
 }
+
+// A copy of the screen as the player sees it at that pass.
+Step Snapshot(SDL_Surface **into) {
+  return Step{{[into] { *into = SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE); }}};
+}
+
+int DifferingPixels(SDL_Surface *a, SDL_Surface *b) {
+  int differing = 0;
+  for (int y = 0; y < a->h; y++)
+    for (int x = 0; x < a->w; x++) differing += GetPixel(a, x, y) != GetPixel(b, x, y);
+  return differing;
+}
+
+// A theme that cannot load, chosen in the menu at either scale: the deck of
+// the theme in use stays behind the menu, a line under the menu says why
+// for one drawing, and the next choice goes on past the refused theme.
+struct MenuThemeRefusal : MenuPicturesTest, ::testing::WithParamInterface<float> {};
+
+TEST_P(MenuThemeRefusal, SaysWhyAndKeepsTheThemeInUse) {
+  LinkGameFolder(tree, "graphics");
+  MakeBrokenTheme(tree, "broken", "droids.png", 1000);
+  Load(GetParam());
+  UseThemes({"classic", "ember", "broken"}, 0);
+  SDL_Surface *before = nullptr, *refused = nullptr, *after = nullptr;
+  // To the theme line; "a" goes back from the first theme to "broken", then on to "ember".
+  Script(IntoLegacyMenu({Keys({'s'}), Keys({'s'}), Snapshot(&before), Keys({'a'}), Snapshot(&refused), Keys({'w'}),
+                         Keys({'s'}), Snapshot(&after), Keys({'a'}), Keys({SDLK_ESCAPE})}));
+  testing::internal::CaptureStderr();
+  RunMainMenu();
+  std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_NE(before, nullptr);
+  ASSERT_NE(refused, nullptr);
+  ASSERT_NE(after, nullptr);
+
+  // The refused choice: the same menu over the same deck, with the note added.
+  const char *note = "Theme broken cannot load: droids.png unreadable";
+  // The menu font where it fits with a margin, else the small one.
+  BitmapFont *font = MeasureText(MenuFont, note) <= Screen->w - 8 ? MenuFont : FpsDisplayFont;
+  SDL_Surface *expected = SDL_ConvertSurface(before, before->format, SDL_SWSURFACE);
+  DrawCenteredText(expected, font, MenuRect.y + 8 * (GlyphHeight(MenuFont) + 2), note);
+  EXPECT_GT(DifferingPixels(before, expected), 100);
+  EXPECT_EQ(DifferingPixels(refused, expected), 0);
+  EXPECT_EQ(DifferingPixels(before, after), 0) << "the note is gone at the next drawing";
+  EXPECT_GE(MeasureText(font, note), Screen->w / 2) << "readable";
+  EXPECT_LE(MeasureText(font, note), Screen->w);
+  for (SDL_Surface *s : {before, refused, after, expected}) SDL_FreeSurface(s);
+
+  EXPECT_NE(log.find("WARNING: theme broken cannot load: ../graphics/broken_theme/droids.png"), std::string::npos)
+      << log;
+  EXPECT_STREQ(GameConfig.Theme_Name, "ember");
+  EXPECT_EQ(ThemeList.current_theme, 1);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, MenuThemeRefusal, ::testing::Values(1.0f, 0.5f));
 
 TEST_F(MenuTest, LegacyTogglesAndTheCombatWindow) {
   GameConfig.FullUserRect = 1;

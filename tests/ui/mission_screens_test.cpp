@@ -5,12 +5,14 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "core/debug_log.h"
@@ -51,20 +53,21 @@ const std::string FIXTURE_MAP = CORVANE_FIXTURES "/mission/map";
 
 // The handheld's controls during the name entry, one step per pass of the
 // entry: the stick up turns the wheel from "*" to "B", button 0 ("y") takes
-// it, button 2 ("n") ends the name.
-void ScriptNameB(void) {
-  auto entering = [] { return Me.status == STATUS_DEBRIEFING; };
+// it, button 2 ("n") ends the name; the first count steps of it.
+bool Entering(void) { return Me.status == STATUS_DEBRIEFING; }
+void ScriptNameB(int count = 4) {
+  const std::function<void(void)> steps[4] = {[] { PushJoyButton(JOY_DIR_UP, 1); },
+                                              [] {
+                                                PushJoyButton(JOY_DIR_UP, 0);
+                                                PushJoyButton(0, 1);
+                                              },
+                                              [] {
+                                                PushJoyButton(0, 0);
+                                                PushJoyButton(2, 1);
+                                              },
+                                              [] { PushJoyButton(2, 0); }};
   scripted::Start(0);
-  scripted::When(entering, [] { PushJoyButton(JOY_DIR_UP, 1); });
-  scripted::When(entering, [] {
-    PushJoyButton(JOY_DIR_UP, 0);
-    PushJoyButton(0, 1);
-  });
-  scripted::When(entering, [] {
-    PushJoyButton(0, 0);
-    PushJoyButton(2, 1);
-  });
-  scripted::When(entering, [] { PushJoyButton(2, 0); });
+  for (int i = 0; i < count && i < 4; i++) scripted::When(Entering, steps[i]);
 }
 
 // Space on every pass of the end title: it ends the title only once the
@@ -200,13 +203,15 @@ TEST_F(MissionCycleTest, DefeatTakesTheNameAndANormalEndKeepsIt) {
   EXPECT_STREQ(Highscores[0]->name, "B");
   EXPECT_EQ(Highscores[0]->score, 321);
   EXPECT_EQ(Highscores[0]->date, Today());
+  // On the disk at once, not only at a normal end.
+  std::string file = config + "/highscores";
+  EXPECT_EQ(std::string(ReadTextFile(file).c_str()), "B");
 
   // The next mission starts from nothing.
   scripted::Stop();
   StartMission();
   EXPECT_EQ(Score, 0.0f);
 
-  std::string file = config + "/highscores";
   remove(file.c_str());
   EXPECT_EXIT(ShutdownProgram(0), ::testing::ExitedWithCode(0), "Thank you for playing Corvane");
   std::string bytes = ReadTextFile(file);
@@ -216,6 +221,84 @@ TEST_F(MissionCycleTest, DefeatTakesTheNameAndANormalEndKeepsIt) {
   EXPECT_EQ((unsigned char)bytes[17], 321 / 256);
   EXPECT_EQ(std::string(bytes.c_str() + 20), Today());
 }
+
+// The end of the program during the defeat, by a closed window (SDL_QUIT)
+// or by SIGTERM (which SDL turns into the same event): at each of its screens
+// and in the middle of the name entry. The score is on the disk with its date
+// and what was typed of the name, and no later screen is reached.
+enum QuitMoment { QUIT_AFTERMATH, QUIT_WHITE_NOISE, QUIT_TERMINATED_PICTURE, QUIT_NAME_ENTRY };
+struct QuitCase {
+  QuitMoment moment;
+  int by_signal;
+  const char *kept_name;
+};
+QuitCase quit_case;
+uint32_t defeat_start = 0;
+
+void PrintTo(const QuitCase &c, std::ostream *os) { *os << "the name kept: \"" << c.kept_name << "\""; }
+
+void Quit(void) {
+  if (quit_case.by_signal)
+    raise(SIGTERM);
+  else
+    PushEvent(SDL_Event{SDL_QUIT});
+}
+
+// One step per pass of the screen that waits; the defeat's screens come
+// 2 s apart, the final picture stays 3.5 s.
+void ScriptQuitAtTheMoment(void) {
+  if (quit_case.moment == QUIT_NAME_ENTRY) {
+    ScriptNameB(2);  // "B" taken
+    scripted::When(Entering, Quit);
+    return;
+  }
+  scripted::Start(0);
+  scripted::EveryPass([] {
+    if (Entering()) _exit(3);  // the quit was not noticed on its own screen
+  });
+  scripted::When(
+      [] {
+        const uint32_t at[] = {500, 2500, 5000};
+        return ClockTicks() - defeat_start > at[quit_case.moment];
+      },
+      Quit);
+}
+
+struct QuitDuringTheDefeat : MissionCycleTest, ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitDuringTheDefeat, KeepsTheScoreWithTheNameTypedSoFar) {
+  std::string file = config + "/highscores";
+  EXPECT_EXIT(
+      {
+        StartMission();
+        Score = 321.7f;
+        Me.energy = 0;
+        quit_case = GetParam();
+        ScriptQuitAtTheMoment();
+        defeat_start = ClockTicks();
+        PlayUntilOver(3);
+        _exit(4);  // the defeat ran to its end
+      },
+      ::testing::ExitedWithCode(0), "Thank you for playing Corvane");
+  std::string bytes = ReadTextFile(file);
+  ASSERT_EQ(bytes.size(), (size_t)HIGHSCORE_FILE_BYTES);
+  EXPECT_EQ(std::string(bytes.c_str()), GetParam().kept_name);
+  EXPECT_EQ((unsigned char)bytes[16], 321 % 256);
+  EXPECT_EQ((unsigned char)bytes[17], 321 / 256);
+  EXPECT_EQ(std::string(bytes.c_str() + 20), Today());
+  EXPECT_EQ((unsigned char)bytes[HIGHSCORE_ENTRY_BYTES + 16], 0xff);  // the next row is still empty
+}
+
+std::string QuitCaseName(const ::testing::TestParamInfo<QuitCase> &info) {
+  const char *const moments[] = {"Aftermath", "WhiteNoise", "TerminatedPicture", "NameEntry"};
+  return std::string(moments[info.param.moment]) + (info.param.by_signal ? "Sigterm" : "Close");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, QuitDuringTheDefeat,
+                         ::testing::Values(QuitCase{QUIT_AFTERMATH, 0, ""}, QuitCase{QUIT_WHITE_NOISE, 0, ""},
+                                           QuitCase{QUIT_TERMINATED_PICTURE, 1, ""}, QuitCase{QUIT_NAME_ENTRY, 0, "B"},
+                                           QuitCase{QUIT_NAME_ENTRY, 1, "B"}),
+                         QuitCaseName);
 
 TEST_F(MissionCycleTest, VictoryCarriesTheScoreAndEntersNothing) {
   // An end title long enough to scroll for more than six seconds.
@@ -269,10 +352,11 @@ TEST_F(MissionCycleTest, BriefingPageWithoutItsEndMarkerEndsTheProgram) {
   ASSERT_NE(end, std::string::npos);
   text.erase(end, strlen("* End of Mission Briefing Text Subsection *"));
   tree.Write("map/unterminated.mission", text);
-  debug_level = 1;
-  EXPECT_EXIT(InitNewMission("unterminated.mission"), ::testing::ExitedWithCode(255),
-              "void Title\\(\\.\\.\\.\\): Unterminated Subsection in Mission briefing\\.\\.\\.\\.Terminating\\.\\.\\.");
+  // At the default level, in one line: the file and the reason.
   debug_level = 0;
+  EXPECT_EXIT(InitNewMission("unterminated.mission"), ::testing::ExitedWithCode(255),
+              "Corvane has encountered a problem:(.|\n)*\nThe mission file \\.\\./map//unterminated\\.mission has a "
+              "briefing page without its end marker \"\\* End of Mission Briefing Text Subsection \\*\"\\.\n");
 }
 
 }  // namespace
