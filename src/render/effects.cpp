@@ -217,6 +217,12 @@ void SaveScreenshot(void) {
   snprintf(notice, sizeof notice, "Screenshot not saved");
 }
 
+void ResetScreenshots(void) {
+  ScreenshotCount = 0;
+  notice[0] = '\0';
+  notice_since = 0;
+}
+
 void DrawScreenshotNotice(void) {
   if (Screen == nullptr || FpsDisplayFont == nullptr || notice[0] == '\0') return;
   if (ClockTicks() - notice_since >= SCREENSHOT_NOTICE_MS) return;

@@ -121,6 +121,43 @@ static char cut_sheet_name[FIND_FILE_PATH_SIZE];  // for the refusal of a block 
 
 void ReleaseCutSheet(void) { FreePicture(&cut_sheet); }
 
+static void FreeCursor(SDL_Cursor **cursor) {
+  // SDL puts its own cursor back when the one in use goes.
+  if (*cursor != nullptr) SDL_FreeCursor(*cursor);
+  *cursor = nullptr;
+}
+
+void ReleasePictureSet(void) {
+  for (int color = 0; color < LEVEL_COLORS; color++)
+    for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
+      // A drawn tile is its source until the deck overview zooms it.
+      if (MapBlockPictures[color][tile] != MapBlockSources[color][tile]) FreePicture(&MapBlockPictures[color][tile]);
+      MapBlockPictures[color][tile] = nullptr;
+      FreePicture(&MapBlockSources[color][tile]);
+    }
+  for (int phase = 0; phase < DROID_PHASES; phase++) {
+    FreePicture(&InfluencerPictures[phase]);
+    FreePicture(&EnemyPictures[phase]);
+  }
+  for (int digit = 0; digit < DIGIT_PICTURES; digit++) {
+    FreePicture(&InfluencerDigitPictures[digit]);
+    FreePicture(&EnemyDigitPictures[digit]);
+  }
+  SDL_Surface **const singles[] = {&ShipOnPicture,    &ShipOffPicture,    &ComposeBlock,      &TakeoverBgPicture,
+                                   &ConsoleFgPicture, &ConsoleBg1Picture, &ConsoleBg2Picture, &ArrowUpPicture,
+                                   &ArrowDownPicture, &ArrowRightPicture, &ArrowLeftPicture,  &BannerPicture,
+                                   &FinalDroidPicture};
+  for (SDL_Surface **picture : singles) FreePicture(picture);
+  for (SDL_RWops *&portrait : PackedPortraits) {
+    FreeRawPic(portrait);
+    portrait = nullptr;
+  }
+  for (SDL_Surface *&decal : DecalPictures) FreePicture(&decal);
+  FreeCursor(&ArrowCursor);
+  FreeCursor(&CrosshairCursor);
+  ReleaseCutSheet();
+}
+
 // Whether every channel of the format is a whole byte.
 static int ByteChannels(const SDL_PixelFormat *f) {
   return f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 && (f->Amask == 0 || f->Aloss == 0) && f->Rshift % 8 == 0 &&

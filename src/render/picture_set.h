@@ -67,6 +67,10 @@ void ReleaseCutSheet(void);
 // Whether sheet holds a grid of rows x columns blocks of block's size with
 // 2-pixel gaps; *need_w x *need_h is the size that takes.
 int SheetHoldsGrid(const SDL_Surface *sheet, int rows, int columns, const SDL_Rect *block, int *need_w, int *need_h);
+// Frees every picture, stream and cursor above with the sheet CutBlock holds,
+// and clears each global. Call it while video is open: SDL frees the cursor in
+// use itself when video closes.
+void ReleasePictureSet(void);
 
 // An in-memory stream over the whole file; ends the program when it cannot be read.
 SDL_RWops *load_raw_pic(const char *file);

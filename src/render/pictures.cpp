@@ -24,8 +24,6 @@
 
 static int first_call = 1;
 
-void ResetPictureLoading(void) { first_call = 1; }
-
 static const char *PlainFile(const char *name) { return find_file(name, "graphics/", PLAIN_DIR, CRITICAL); }
 
 static void ProgressDot(void) { PrintAtCursor(Screen, -1, -1, "."); }
@@ -247,6 +245,7 @@ static void LoadFixedPictures(int *ok) {
   } else {
     DebugLog(0, "WARNING: deactivated display of droid-decals\n");
     GameConfig.ShowDecals = 0;
+    for (SDL_Surface *&decal : DecalPictures) FreePicture(&decal);
   }
 }
 
@@ -293,6 +292,19 @@ static int InstallTheme(ThemeFiles *files, BitmapFont *old_font) {
   SelectFont(old_font);
   first_call = 0;
   return ok;
+}
+
+void ReleasePictures(void) {
+  ForgetRotatedBullets();
+  ForgetComposedDroids();
+  for (int type = 0; Bulletmap != nullptr && type < BulletTypeCount; type++)
+    for (SDL_Surface *&picture : Bulletmap[type].pictures) FreePicture(&picture);
+  for (BlastSpec &blast : Blastmap)
+    for (SDL_Surface *&picture : blast.pictures) FreePicture(&picture);
+  FreePicture(&TakeoverElementsPicture);
+  ReleasePictureSet();
+  ReleaseGameFonts();
+  first_call = 1;
 }
 
 int InitPictures(void) {

@@ -1,4 +1,4 @@
-// The gameplay tests' tiny world: a ruleset in memory, decks drawn as text, droids, fixed frames.
+// The small world of the gameplay scenarios: its ruleset, decks and frames.
 #include "support/action_fixture.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-// Helpers shared by the tests: temporary folders, files, and running the build's programs.
+// Temporary folders, files and the build's programs for the tests.
 #include "support/test_support.h"
 
 #include <sys/stat.h>
