@@ -1,3 +1,4 @@
+// The frame loop: the steps of one frame in their fixed order, the per-frame counters, the victory test.
 #include "app/game_loop.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The marked-text files: finding, reading up to the end marker, searching labels, the framed report.
 #include "data/marked_text.h"
 
 #include <sys/stat.h>

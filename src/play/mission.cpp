@@ -1,3 +1,4 @@
+// The mission file read and a mission started: its data files, the start point, the droids placed.
 #include "play/mission.h"
 
 #include <cstdio>

@@ -423,7 +423,14 @@ static BitmapFont *LoadGameFont(const char *name, float scale) {
   return font;
 }
 
+void ReleaseGameFonts(void) {
+  if (FpsDisplayFont != QuilFont) FreeBitmapFont(FpsDisplayFont);
+  FreeBitmapFont(QuilFont);
+  QuilFont = FpsDisplayFont = MenuFont = HighscoreFont = nullptr;
+}
+
 int LoadGameFonts(void) {
+  ReleaseGameFonts();
   QuilFont = LoadGameFont("quilfont.png", GameConfig.Vid_ScaleFactor);
   DebugLog(1, "\nSDL Quil Font initialisation successful.\n");
   MenuFont = QuilFont;

@@ -87,10 +87,12 @@ void FreeBitmapFont(BitmapFont *font);
 // "quilfont.png" at 0.5 is "quilfont_50.png". Empty at scale 1.0 or at a
 // scale that is no whole percentage.
 void ScaledFontName(const char *name, float scale, char *buffer, size_t size);
-// Loads the game's fonts from "graphics/", each from the picture drawn at the
-// size it is shown at when there is one, else zoomed from its design size. A
-// font that cannot be used ends the program with its file and the reason.
-// FpsDisplayFont is selected afterwards.
+// Loads the game's fonts from "graphics/", in place of those loaded before,
+// each from the picture drawn at the size it is shown at when there is one,
+// else zoomed from its design size. A font that cannot be used ends the
+// program with its file and the reason. FpsDisplayFont is selected afterwards.
 int LoadGameFonts(void);
+// Frees the game's fonts and clears the four globals.
+void ReleaseGameFonts(void);
 
 #endif

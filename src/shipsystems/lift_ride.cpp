@@ -1,3 +1,4 @@
+// The lift ride over the ship's side view, and the arrival on another deck.
 #include "shipsystems/lift_ride.h"
 
 #include <SDL.h>

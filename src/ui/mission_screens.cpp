@@ -1,3 +1,4 @@
+// The briefing, the intro page of the Influencer's unit, the victory and the defeat screens.
 #include "ui/mission_screens.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The crew file read, and the droids of each deck drawn into the droid table.
 #include "world/crew.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The lift file read into the ship's stops and side-view rectangles, and the stop under the Influencer.
 #include "world/lifts.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The marked-text primitives: finding files, end markers, labels, values and strings, and refusals.
 #include "data/marked_text.h"
 
 #include <gtest/gtest.h>

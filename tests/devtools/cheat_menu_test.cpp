@@ -1,3 +1,4 @@
+// The cheat menu driven by scripted keys: its lists, switches, teleport, new body and energy.
 #include "devtools/cheat_menu.h"
 
 #include <gtest/gtest.h>
@@ -340,9 +341,7 @@ struct CheatOnHandheldTest : CheatTest {
   void TearDown() override {
     Screen = display;
     SDL_FreeSurface(surface);
-    FreeBitmapFont(QuilFont);
-    FreeBitmapFont(FpsDisplayFont);
-    QuilFont = FpsDisplayFont = MenuFont = HighscoreFont = nullptr;
+    ReleaseGameFonts();
     ResetLayoutRects();
     CheatTest::TearDown();
   }

@@ -1,3 +1,4 @@
+// The mission file and a mission's start: what it loads, its start points, and its refusals.
 #include "play/mission.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "data/ruleset.h"
 #include "world/enemies.h"
 #include "world/influencer.h"
+#include "support/loaded_mission.h"
 #include "support/temp_tree.h"
 #include "support/test_support.h"
 #include "world/ship.h"
@@ -38,7 +40,9 @@ struct MissionTest : ::testing::Test {
       tree.Link(std::string("map/") + name, FIXTURE_MAP + "/" + name);
     ASSERT_TRUE(tree.Enter("map"));
     SeedRandom(7);
+    ReleaseRulesetTables();  // the fixture's three bullet types are the first read
   }
+  void TearDown() override { ReleaseLoadedMission(); }
   void Mission(const std::string &text) const { tree.Write("map/test.mission", text); }
   // The fixture mission with its start point line replaced by lines.
   void MissionWithStarts(const std::string &lines) const {

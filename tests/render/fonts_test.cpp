@@ -1,3 +1,4 @@
+// Bitmap fonts: the glyph table, measuring and drawing, clipping, pixel access and refusals.
 #include "render/fonts.h"
 
 #include <SDL_image.h>
@@ -9,8 +10,10 @@
 
 #include "core/debug_log.h"
 #include "core/settings.h"
+#include "render/video.h"
 #include "support/pixel_surfaces.h"
 #include "support/temp_tree.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -196,9 +199,8 @@ TEST_F(FontTest, GlyphsDrawTheirImageWithTheTransparentColourLeftOut) {
 }
 
 TEST_F(FontTest, WithTheDisplayOpenGlyphsAreConvertedAndKeepTheirTransparency) {
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-  SDL_Surface *display = SDL_SetVideoMode(32, 16, 0, 0);  // the dummy driver's 8-bit display
-  ASSERT_NE(display, nullptr);
+  ASSERT_TRUE(UseTestScreen(32, 16, 8));
+  SDL_Surface *display = Screen;  // the dummy driver's 8-bit display
   BitmapFont *key_font = Font({2, 3}, 5);
   BitmapFont *alpha_font = LoadBitmapFont((GRAPHICS + "font05.png").c_str(), 1.0f);
   ASSERT_NE(alpha_font, nullptr);
@@ -217,7 +219,6 @@ TEST_F(FontTest, WithTheDisplayOpenGlyphsAreConvertedAndKeepTheirTransparency) {
   EXPECT_EQ(GetPixel(display, 0, 1), 0u);
   for (BitmapFont *f : fonts) FreeBitmapFont(f);
   fonts.clear();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(FontTest, GlyphsCutByTheClipRectangleStillAdvanceByTheirWholeWidth) {

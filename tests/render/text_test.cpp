@@ -1,3 +1,4 @@
+// The text terminal as drawn: the cursor, wrapped and scrolling text, and the text entry.
 #include "render/text.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "render/video.h"
 #include "support/pixel_surfaces.h"
 #include "support/pushed_input.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ struct TextTest : ::testing::Test {
   SDL_Surface *old_screen = nullptr;
   BitmapFont *font = nullptr;
   void SetUp() override {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(OpenTestVideo()) << SDL_GetError();
     UseVirtualClock(1, 0, 1);
     PollInput();
     ResetInputState();
@@ -98,7 +100,7 @@ struct TextTest : ::testing::Test {
     Screen = old_screen;
     ResetInputState();
     UseVirtualClock(0, 0, 0);
-    SDL_Quit();
+    CloseTestScreen();
   }
   bool Drawn(int x, int y) { return ColourAt(Screen, x, y) == 0xFFFFFFu; }
 };
@@ -323,8 +325,7 @@ TEST_F(TextTest, GetStringShowsTheFieldAtTheCursorOverWhatWasThere) {
 
 TEST_F(TextTest, OnTheEightBitDisplayTextIsPrintedEnteredAndFlipped) {
   SDL_Surface *own = Screen;
-  Screen = SDL_SetVideoMode(160, 120, 0, 0);
-  ASSERT_NE(Screen, nullptr);
+  ASSERT_TRUE(UseTestScreen(160, 120, 8));
   SDL_FillRect(Screen, nullptr, 0);
   PrintAtCursor(Screen, 150, 110, "abc\n");  // its display area reaches past the screen
   EXPECT_NE(GetPixel(Screen, 150, 110), 0u);

@@ -1,3 +1,4 @@
+// The console driven by a scripted player: its menu, the droid database and both maps.
 #include "shipsystems/console.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "support/pushed_input.h"
 #include "support/pixel_surfaces.h"
 #include "support/temp_tree.h"
+#include "support/test_screen.h"
 
 using namespace ship_screen_test;
 
@@ -64,9 +66,7 @@ struct ConsoleTest : ShipScreenTest {
                                 &ArrowDownPicture,  &ArrowLeftPicture,  &ArrowRightPicture};
     for (SDL_Surface **p : pictures) FreePicture(p);
     ReleaseDroidPortrait();
-    FreeBitmapFont(QuilFont);
-    if (FpsDisplayFont != QuilFont) FreeBitmapFont(FpsDisplayFont);
-    QuilFont = FpsDisplayFont = MenuFont = HighscoreFont = nullptr;
+    ReleaseGameFonts();
     ShipScreenTest::TearDown();
   }
 
@@ -339,8 +339,7 @@ TEST_F(ConsoleTest, EachLabelLiesInTheRowsOfItsButton) {
                           &ConsoleMenuItemRects[2],
                           &ConsoleMenuItemRects[3]};
     for (SDL_Rect *r : scaled) ScaleRect(r, scale);
-    FreeBitmapFont(QuilFont);
-    if (FpsDisplayFont != QuilFont) FreeBitmapFont(FpsDisplayFont);
+    ReleaseGameFonts();
     LoadGameFonts();
     SelectFont(QuilFont);
     DrawConsoleMenu(0, 0);
@@ -364,8 +363,7 @@ TEST_F(ConsoleTest, EachLabelLiesInTheRowsOfItsButton) {
 }
 
 TEST(MouseInRectTest, BothBordersBelongToTheRectangle) {
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-  ASSERT_NE(SDL_SetVideoMode(640, 480, 0, 0), nullptr);
+  ASSERT_TRUE(UseTestScreen(640, 480, 8));
   const SDL_Rect rect = {10, 20, 30, 40};
   struct Case {
     int x, y;
@@ -376,7 +374,6 @@ TEST(MouseInRectTest, BothBordersBelongToTheRectangle) {
     SDL_WarpMouse((Uint16)c.x, (Uint16)c.y);
     EXPECT_EQ(MouseInRect(rect), c.in) << c.x << "," << c.y;
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(DeckOverviewZoomTest, TheLargestZoomUpToAQuarterAtWhichTheDeckAndItsMarginFit) {

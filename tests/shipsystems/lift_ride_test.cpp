@@ -1,3 +1,4 @@
+// The lift ride: stops, stops out of order, the arrival on another deck, the held frame clock.
 #include "shipsystems/lift_ride.h"
 
 #include <gtest/gtest.h>
