@@ -21,6 +21,7 @@
 #include "support/display_recorder.h"
 #include "support/pixel_surfaces.h"
 #include "support/scripted_screen.h"
+#include "support/temp_tree.h"
 #include "play/bullets_blasts.h"
 #include "play/influencer_movement.h"
 #include "world/ship.h"
@@ -318,6 +319,7 @@ TEST_F(CheatTest, MapAndZoomRefuseWhatTheyCannotShow) {
 // surface twice as large: whatever the menu would lose beyond the screen's
 // edges stays on the surface, where the test sees it.
 struct CheatOnHandheldTest : CheatTest {
+  TempTree data_tree;  // the game's fonts
   SDL_Surface *display = nullptr;
   SDL_Surface *surface = nullptr;
   DisplayRecorder recorder;
@@ -329,6 +331,7 @@ struct CheatOnHandheldTest : CheatTest {
     CheatTest::SetUp();
     GameConfig.Vid_ScaleFactor = 0.5f;
     ScaleRect(&ScreenRect, 0.5f);
+    ASSERT_TRUE(data_tree.EnterGameData());
     LoadGameFonts();
     display = Screen;
     surface = MakeSurface(16, 2 * ScreenRect.w, 2 * ScreenRect.h);
