@@ -301,7 +301,7 @@ int ApplyTheme(int chosen, char *note, size_t note_size) {
 static void DrawMenuNote(int line_count, const char *note) {
   BitmapFont *font = MeasureText(MenuFont, note) <= Screen->w - 8 ? MenuFont : FpsDisplayFont;
   DrawCenteredText(Screen, font, MenuRect.y + line_count * line_height, note);
-  SDL_Flip(Screen);
+  FlipDisplay();
 }
 
 static const char *ThemeNameAt(int index) {
