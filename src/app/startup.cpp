@@ -1,3 +1,4 @@
+// Start-up in its fixed order, from the built-in settings to the loaded pictures, and the command line.
 #include "app/startup.h"
 
 #include <getopt.h>
@@ -41,6 +42,13 @@ const char *const UsageText =
     "                    [-r|--scale=RESOLUTION_SCALE]\n"
     "\n";
 
+// A command line the game cannot follow is a failure: the usage on standard
+// error and the status of a usage error.
+[[noreturn]] static void BadCommandLine(void) {
+  fputs(UsageText, stderr);
+  exit(EXIT_BAD_COMMAND_LINE);
+}
+
 void ReadCommandLine(int argc, char **argv) {
   static const struct option long_options[] = {
       {"version", no_argument, nullptr, 'v'},     {"help", no_argument, nullptr, 'h'},
@@ -50,8 +58,11 @@ void ReadCommandLine(int argc, char **argv) {
       {"scale", required_argument, nullptr, 'r'}, {nullptr, 0, nullptr, 0}};
 
   optind = 0;  // start afresh, so the parser may run more than once
+  opterr = 0;  // the messages below name the fault, then the usage follows
+  // The leading ':' tells a missing argument (':') from an unknown option ('?');
+  // "-?" is not in the string, so it arrives as an unknown option named '?'.
   for (;;) {
-    int c = getopt_long(argc, argv, "vqst:h?d::wfj:r:", long_options, nullptr);
+    int c = getopt_long(argc, argv, ":vqst:hd::wfj:r:", long_options, nullptr);
     if (c == -1) break;
     switch (c) {
       case 'v':
@@ -59,9 +70,24 @@ void ReadCommandLine(int argc, char **argv) {
         printf("A top-down droid action game for the GP2X handheld and Linux desktops.\n");
         exit(0);
       case 'h':
-      case '?':
         fputs(UsageText, stdout);
         exit(0);
+      case '?':
+        if (optopt == '?') {
+          fputs(UsageText, stdout);
+          exit(0);
+        }
+        if (optopt != 0)
+          fprintf(stderr, "corvane: invalid option -- '%c'\n", optopt);
+        else
+          fprintf(stderr, "corvane: unrecognized option '%s'\n", argv[optind - 1]);
+        BadCommandLine();
+      case ':':
+        if (argv[optind - 1][1] == '-')
+          fprintf(stderr, "corvane: option '%s' requires an argument\n", argv[optind - 1]);
+        else
+          fprintf(stderr, "corvane: option requires an argument -- '%c'\n", optopt);
+        BadCommandLine();
       case 'q':
         sound_on = 0;
         break;
@@ -72,10 +98,10 @@ void ReadCommandLine(int argc, char **argv) {
         debug_level = optarg != nullptr ? (int)strtol(optarg, nullptr, 10) : 1;
         break;
       case 'w':
-        GameConfig.UseFullscreen = 0;
+        OverrideForRun(&GameConfig.UseFullscreen, 0);
         break;
       case 'f':
-        GameConfig.UseFullscreen = 1;
+        OverrideForRun(&GameConfig.UseFullscreen, 1);
         break;
       case 'j': {
         long value = strtol(optarg, nullptr, 10);
@@ -86,14 +112,16 @@ void ReadCommandLine(int argc, char **argv) {
         joy_sensitivity = (int)value;
         break;
       }
-      case 'r':
-        GameConfig.Vid_ScaleFactor = (float)atof(optarg);
-        if (!ScaleFactorAcceptable(GameConfig.Vid_ScaleFactor)) {
+      case 'r': {
+        float scale = (float)atof(optarg);
+        if (!ScaleFactorAcceptable(scale)) {
           DebugLog(0, "ERROR: illegal scale entered: %s\n", optarg);
           ShutdownProgram(-1);
         }
+        OverrideForRun(&GameConfig.Vid_ScaleFactor, scale);
         DebugLog(1, "Graphics scale set to %f\n", GameConfig.Vid_ScaleFactor);
         break;
+      }
       default:
         printf("\nOption %c not implemented yet! Ignored.", c);
         break;
@@ -107,11 +135,13 @@ void InitProgram(int argc, char **argv) {
   for (Bullet &bullet : AllBullets) bullet.pictures_made = 0;
   FrameHoldFlag = 0;
 
+  // Closing the terminal or a kill ends the game as quitting does.
+  CatchEndSignals();
   SetDefaultSettings();
   Me.text = nullptr;
   Me.text_time = 0;
   LoadSettings();
-  RegisterShutdownSave(SaveSettings);  // a normal end keeps them
+  RegisterShutdownSave(SavePlayerSettings);  // a normal end keeps them, not this run's options
   ReadCommandLine(argc, argv);
 
   UserRect = GameConfig.FullUserRect ? UserRectFull : UserRectClassic;

@@ -1,3 +1,4 @@
+// Events read into the key table, the pointer, the buttons and the stick, and the queries on them.
 #include "core/input.h"
 
 #include <cstdio>
@@ -26,6 +27,12 @@ static Uint32 last_mouse_time = 0;
 static SDL_Joystick *joystick = nullptr;
 static int axis_count = 0;
 
+// The four arrow keys as the keyboard alone would have them: set by a
+// key-down, cleared by its key-up and by a reader that takes or forgets the
+// press, as every other key. The key table's arrows are these merged with the
+// stick's directions.
+static Uint8 keyboard_up = 0, keyboard_down = 0, keyboard_left = 0, keyboard_right = 0;
+
 static int virtual_stick_on = 0;
 static Sint16 virtual_stick_x = 0;
 static Sint16 virtual_stick_y = 0;
@@ -33,9 +40,25 @@ static Sint16 virtual_stick_y = 0;
 // The symbol of the newest key-down event, for the cheat menu's key reader.
 static int newest_keydown = -1;
 
+static Uint8 *KeyboardArrow(int key) {
+  switch (key) {
+    case SDLK_UP:
+      return &keyboard_up;
+    case SDLK_DOWN:
+      return &keyboard_down;
+    case SDLK_LEFT:
+      return &keyboard_left;
+    case SDLK_RIGHT:
+      return &keyboard_right;
+    default:
+      return nullptr;
+  }
+}
+
 // Key symbols outside the table are ignored rather than written past its end.
 static void SetKey(int key, Uint8 value) {
   if (key >= 0 && key < SDLK_LAST) key_table[key] = value;
+  if (Uint8 *arrow = KeyboardArrow(key)) *arrow = value;
 }
 
 static Uint8 GetKey(int key) { return (key >= 0 && key < SDLK_LAST) ? key_table[key] : 0; }
@@ -100,8 +123,9 @@ void AxisToButtons(void) {
   direction_bits = bits;
 }
 
-// The arrow keys always mirror the direction buttons; the first match wins.
-static void MirrorArrowKeys(void) {
+// An arrow is held when the keyboard holds it or the stick points that way;
+// of the stick's direction buttons the first match wins.
+static void MergeArrowKeys(void) {
   int up = 0, down = 0, left = 0, right = 0;
   if (joy_buttons[JOY_DIR_LEFT]) {
     left = 1;
@@ -120,10 +144,17 @@ static void MirrorArrowKeys(void) {
   } else if (joy_buttons[JOY_DIR_DOWN_RIGHT]) {
     down = right = 1;
   }
-  key_table[SDLK_UP] = (Uint8)up;
-  key_table[SDLK_DOWN] = (Uint8)down;
-  key_table[SDLK_LEFT] = (Uint8)left;
-  key_table[SDLK_RIGHT] = (Uint8)right;
+  key_table[SDLK_UP] = (Uint8)(up || keyboard_up);
+  key_table[SDLK_DOWN] = (Uint8)(down || keyboard_down);
+  key_table[SDLK_LEFT] = (Uint8)(left || keyboard_left);
+  key_table[SDLK_RIGHT] = (Uint8)(right || keyboard_right);
+}
+
+// Both volumes one step louder or softer, within 0 to 1.
+static void StepVolumes(int up) {
+  GameConfig.Current_BG_Music_Volume = VolumeStep(GameConfig.Current_BG_Music_Volume, up);
+  GameConfig.Current_Sound_FX_Volume = VolumeStep(GameConfig.Current_Sound_FX_Volume, up);
+  if (volume_hook != nullptr) volume_hook();
 }
 
 static void JoyButton(int button, int down) {
@@ -143,20 +174,15 @@ static void JoyButton(int button, int down) {
       SetKey(SDLK_RETURN, (Uint8)down);
       break;
     case 6:
-      // Louder; the test comes before the step, so a volume may end just above 1.
       if (down) {
-        if (GameConfig.Current_BG_Music_Volume < 1.0f) GameConfig.Current_BG_Music_Volume += VOLUME_STEP;
-        if (GameConfig.Current_Sound_FX_Volume < 1.0f) GameConfig.Current_Sound_FX_Volume += VOLUME_STEP;
-        if (volume_hook != nullptr) volume_hook();
+        StepVolumes(1);
       } else {
         joy_buttons[6] = 0;
       }
       break;
     case 7:
       if (down) {
-        if (GameConfig.Current_BG_Music_Volume > 0.0f) GameConfig.Current_BG_Music_Volume -= VOLUME_STEP;
-        if (GameConfig.Current_Sound_FX_Volume > 0.0f) GameConfig.Current_Sound_FX_Volume -= VOLUME_STEP;
-        if (volume_hook != nullptr) volume_hook();
+        StepVolumes(0);
       } else {
         joy_buttons[7] = 0;
       }
@@ -174,64 +200,95 @@ static void JoyButton(int button, int down) {
   }
 }
 
+// The window closed or an end signal came: a normal end, which saves.
+[[noreturn]] static void EndAsRequested(void) {
+  printf("\n\nUser requestet Termination...\n\nTerminating...");
+  ShutdownProgram(0);
+}
+
+// A key pressed or released, with the modifiers held at that moment; a press
+// is also kept as the newest key-down.
+static void KeyEvent(const SDL_KeyboardEvent &key, int down) {
+  modifier_mask = key.keysym.mod;
+  SetKey(key.keysym.sym, (Uint8)down);
+  if (down) newest_keydown = key.keysym.sym;
+}
+
+// The pointer's offset from the centre of the combat window.
+static void PointerMoved(const SDL_MouseMotionEvent &motion) {
+  input_axis.x = motion.x + 16 - UserRect.x - UserRect.w / 2;
+  input_axis.y = motion.y + 16 - UserRect.y - UserRect.h / 2;
+  last_mouse_time = ClockTicks();
+}
+
+// The left button latches a click, the middle one stands for right Shift,
+// the wheel counts its steps.
+static void MouseButtonDown(int button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      left_click_latch = 1;
+      left_button_down = 1;
+      break;
+    case SDL_BUTTON_RIGHT:
+      right_button = 1;
+      break;
+    case SDL_BUTTON_MIDDLE:
+      key_table[SDLK_RSHIFT] = 1;
+      break;
+    case SDL_BUTTON_WHEELUP:
+      wheel_up_count++;
+      break;
+    case SDL_BUTTON_WHEELDOWN:
+      wheel_down_count++;
+      break;
+    default:
+      break;
+  }
+  last_mouse_time = ClockTicks();
+}
+
+static void MouseButtonUp(int button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      left_click_latch = 0;
+      left_button_down = 0;
+      break;
+    case SDL_BUTTON_RIGHT:
+      right_button = 0;
+      break;
+    case SDL_BUTTON_MIDDLE:
+      key_table[SDLK_RSHIFT] = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+// The stick's axes 0 and 1 (or 3 and 4 on a pad of more than four axes) aim.
+static void StickMoved(const SDL_JoyAxisEvent &axis) {
+  if (axis.axis == 0 || (axis_count > 4 && axis.axis == 3)) input_axis.x = axis.value;
+  if (axis.axis == 1 || (axis_count > 4 && axis.axis == 4)) input_axis.y = axis.value;
+}
+
 static void HandleEvent(const SDL_Event &event) {
   switch (event.type) {
     case SDL_KEYDOWN:
-      modifier_mask = event.key.keysym.mod;
-      SetKey(event.key.keysym.sym, 1);
-      newest_keydown = event.key.keysym.sym;
+      KeyEvent(event.key, 1);
       break;
     case SDL_KEYUP:
-      modifier_mask = event.key.keysym.mod;
-      SetKey(event.key.keysym.sym, 0);
+      KeyEvent(event.key, 0);
       break;
     case SDL_MOUSEMOTION:
-      input_axis.x = event.motion.x + 16 - UserRect.x - UserRect.w / 2;
-      input_axis.y = event.motion.y + 16 - UserRect.y - UserRect.h / 2;
-      last_mouse_time = ClockTicks();
+      PointerMoved(event.motion);
       break;
     case SDL_MOUSEBUTTONDOWN:
-      switch (event.button.button) {
-        case SDL_BUTTON_LEFT:
-          left_click_latch = 1;
-          left_button_down = 1;
-          break;
-        case SDL_BUTTON_RIGHT:
-          right_button = 1;
-          break;
-        case SDL_BUTTON_MIDDLE:
-          key_table[SDLK_RSHIFT] = 1;
-          break;
-        case SDL_BUTTON_WHEELUP:
-          wheel_up_count++;
-          break;
-        case SDL_BUTTON_WHEELDOWN:
-          wheel_down_count++;
-          break;
-        default:
-          break;
-      }
-      last_mouse_time = ClockTicks();
+      MouseButtonDown(event.button.button);
       break;
     case SDL_MOUSEBUTTONUP:
-      switch (event.button.button) {
-        case SDL_BUTTON_LEFT:
-          left_click_latch = 0;
-          left_button_down = 0;
-          break;
-        case SDL_BUTTON_RIGHT:
-          right_button = 0;
-          break;
-        case SDL_BUTTON_MIDDLE:
-          key_table[SDLK_RSHIFT] = 0;
-          break;
-        default:
-          break;
-      }
+      MouseButtonUp(event.button.button);
       break;
     case SDL_JOYAXISMOTION:
-      if (event.jaxis.axis == 0 || (axis_count > 4 && event.jaxis.axis == 3)) input_axis.x = event.jaxis.value;
-      if (event.jaxis.axis == 1 || (axis_count > 4 && event.jaxis.axis == 4)) input_axis.y = event.jaxis.value;
+      StickMoved(event.jaxis);
       break;
     case SDL_JOYBUTTONDOWN:
       JoyButton(event.jbutton.button, 1);
@@ -240,8 +297,7 @@ static void HandleEvent(const SDL_Event &event) {
       JoyButton(event.jbutton.button, 0);
       break;
     case SDL_QUIT:
-      printf("\n\nUser requestet Termination...\n\nTerminating...");
-      ShutdownProgram(0);
+      EndAsRequested();
       break;
     default:
       break;
@@ -249,12 +305,13 @@ static void HandleEvent(const SDL_Event &event) {
 }
 
 void PollInput(void) {
+  if (EndSignalCaught()) EndAsRequested();
   CursorWanted = (Uint8)(ClockTicks() - last_mouse_time <= 3000);
   AxisToButtons();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     HandleEvent(event);
-    MirrorArrowKeys();
+    MergeArrowKeys();
   }
 }
 
@@ -377,6 +434,7 @@ void SetMouseButtons(int left_down, int right_down) {
 void ResetInputState(void) {
   for (Uint8 &entry : key_table) entry = 0;
   for (int &entry : joy_buttons) entry = 0;
+  keyboard_up = keyboard_down = keyboard_left = keyboard_right = 0;
   modifier_mask = 0;
   direction_bits = 0;
   left_click_latch = 0;

@@ -31,18 +31,37 @@ extern const char DEFAULT_THEME_NAME[];
 
 // One step of the volume buttons and the volume options, 0 to 1 in twenty steps.
 const float VOLUME_STEP = 0.05f;
+// A volume one step up (up non-zero) or down, kept within 0 to 1; a result
+// within a hair of a step lands on it, so 0.3 lowered six times is 0.
+float VolumeStep(float volume, int up);
 
 // "%s/.corvaneClassic" under HOME; empty means there is no settings folder.
 enum { CONFIG_DIR_SIZE = 256 };
 extern char ConfigDir[CONFIG_DIR_SIZE];
 
-// The picture scale: finite and above 0, and at most 4 (a 2560 x 1920 screen),
-// which keeps every scaled rectangle and picture well within SDL's 16-bit sizes.
+// The picture scale: from 0.25 (a 160 x 120 screen, below which fonts and
+// tiles shrink to nothing) to 4 (a 2560 x 1920 screen, which keeps every
+// scaled rectangle and picture well within SDL's 16-bit sizes).
+const float MIN_SCALE_FACTOR = 0.25f;
 const float MAX_SCALE_FACTOR = 4.0f;
 int ScaleFactorAcceptable(float factor);
 
+// The largest settings file read; a longer one is no settings file of ours.
+enum { SETTINGS_FILE_MAX = 64 * 1024 };
+
 // The built-in defaults, set at start-up before the settings file is read.
+// They also drop every override of the command line.
 void SetDefaultSettings(void);
+
+// A command-line option sets its field for this run only: the settings file
+// keeps the value the field had, unless the player then sets the field in the
+// menus (SettingChosen), after which the file keeps the menu's value.
+void OverrideForRun(int *field, int value);
+void OverrideForRun(float *field, float value);
+void SettingChosen(const void *field);
+// SaveSettings with the values the player chose in place of this run's
+// overrides; GameConfig is the same afterwards.
+int SavePlayerSettings(void);
 
 // Sets ConfigDir, creates the folder if needed and reads the file: 0 success, -1 failure.
 int LoadSettings(void);

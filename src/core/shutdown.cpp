@@ -1,7 +1,9 @@
+// The end of the program with its saves and the end signals, and the allocator that never fails.
 #include "core/shutdown.h"
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +12,23 @@
 static ShutdownHook shutdown_hook = nullptr;
 static ShutdownSave saves[SHUTDOWN_MAX_SAVES];
 static int save_count = 0;
+
+static volatile sig_atomic_t end_signal = 0;
+
+// Only a flag is set here: saving is no work for a signal handler.
+static void NoteEndSignal(int number) { end_signal = number; }
+
+void CatchEndSignals(void) {
+  struct sigaction action = {};
+  action.sa_handler = NoteEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  // Installed before SDL starts, which then leaves SIGINT and SIGTERM to us.
+  static const int numbers[] = {SIGHUP, SIGTERM, SIGINT};
+  for (int number : numbers) sigaction(number, &action, nullptr);
+}
+
+int EndSignalCaught(void) { return end_signal; }
 
 void SetShutdownHook(ShutdownHook hook) { shutdown_hook = hook; }
 

@@ -11,6 +11,13 @@
 // Zero-filled memory of size bytes (0 counts as 1); ends the program on failure.
 void *MyMalloc(long size);
 
+// SIGHUP (the terminal closed), SIGTERM and SIGINT only note that the player
+// wants to stop; the next poll of the input then ends the program normally,
+// as quitting does, so the settings and the high scores are kept.
+void CatchEndSignals(void);
+// The signal that asked for the end, or 0.
+int EndSignalCaught(void);
+
 // What a normal end keeps (the settings, the high scores): start-up registers
 // each once; ShutdownProgram(0) runs them in the order registered.
 typedef int (*ShutdownSave)(void);

@@ -1,11 +1,19 @@
+// Pixel effects: the dimming grid, colour filters, white noise, the flash, and the screenshot.
 #include "render/effects.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
 #include "core/input.h"
 #include "core/random.h"
+#include "core/settings.h"
 #include "render/fonts.h"
 #include "core/layout.h"
 #include "render/text.h"
@@ -148,12 +156,83 @@ void ShowWhiteNoise(SDL_Surface *source, SDL_Rect rect, int duration_ms) {
   for (int i = 0; i < WHITE_NOISE_FRAMES; i++) SDL_FreeSurface(frames[i]);
 }
 
+// The newest screenshot's name (or its failure), shown over the view for a
+// moment after the key.
+static char notice[CONFIG_DIR_SIZE + 48] = "";
+static uint32_t notice_since = 0;
+
+// The path as the player knows it: the settings folder under HOME as "~".
+static void NoticeOf(const char *path) {
+  const char *home = getenv("HOME");
+  size_t n = home != nullptr ? strlen(home) : 0;
+  if (n > 1 && strncmp(path, home, n) == 0 && path[n] == '/')
+    snprintf(notice, sizeof notice, "Saved ~%s", path + n);
+  else
+    snprintf(notice, sizeof notice, "Saved %s", path);
+}
+
+// Writes the screen into folder (none: the working folder) under the first
+// free number from ScreenshotCount on; an existing file is never written over.
+// 0 when written, -1 when the folder takes no new file.
+static int WriteScreenshotInto(const char *folder, char *path, size_t size) {
+  for (int tries = 0; tries < SCREENSHOT_TRIES && ScreenshotCount >= 0; tries++, ScreenshotCount++) {
+    if (folder != nullptr)
+      snprintf(path, size, "%s/Screenshot_%d.bmp", folder, ScreenshotCount);
+    else
+      snprintf(path, size, "Screenshot_%d.bmp", ScreenshotCount);
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) continue;  // an earlier run's, kept
+    if (fd < 0) return -1;
+    DebugLog(1, "\n\nScreenshoot function: The Filename is: %s.\n\n", path);
+    FILE *file = fdopen(fd, "wb");
+    SDL_RWops *out = file != nullptr ? SDL_RWFromFP(file, 0) : nullptr;
+    int written = out != nullptr && SDL_SaveBMP_RW(Screen, out, 0) == 0;
+    if (out != nullptr) SDL_RWclose(out);
+    if (file != nullptr)
+      written = fclose(file) == 0 && written;
+    else
+      close(fd);
+    if (!written) {
+      DebugLog(0, "WARNING: Could not write the screenshot %s: %s\n", path, SDL_GetError());
+      unlink(path);
+      return -1;
+    }
+    ScreenshotCount++;
+    return 0;
+  }
+  return -1;
+}
+
 void SaveScreenshot(void) {
   DebugLog(1, "\n\nScreenshoot function called.\n\n");
-  char name[64];
-  snprintf(name, sizeof name, "Screenshot_%d.bmp", ScreenshotCount);
-  DebugLog(1, "\n\nScreenshoot function: The Filename is: %s.\n\n", name);
-  if (Screen == nullptr || SDL_SaveBMP(Screen, name) != 0)
-    DebugLog(0, "WARNING: Could not write the screenshot %s: %s\n", name, SDL_GetError());
-  ScreenshotCount++;
+  notice_since = ClockTicks();
+  char path[CONFIG_DIR_SIZE + 32];
+  if (Screen != nullptr && (WriteScreenshotInto(nullptr, path, sizeof path) == 0 ||
+                            (ConfigDir[0] != '\0' && WriteScreenshotInto(ConfigDir, path, sizeof path) == 0))) {
+    NoticeOf(path);
+    return;
+  }
+  DebugLog(0, "WARNING: Could not write the screenshot Screenshot_%d.bmp in the working folder or in %s\n",
+           ScreenshotCount, ConfigDir);
+  snprintf(notice, sizeof notice, "Screenshot not saved");
+}
+
+void ResetScreenshots(void) {
+  ScreenshotCount = 0;
+  notice[0] = '\0';
+  notice_since = 0;
+}
+
+void DrawScreenshotNotice(void) {
+  if (Screen == nullptr || FpsDisplayFont == nullptr || notice[0] == '\0') return;
+  if (ClockTicks() - notice_since >= SCREENSHOT_NOTICE_MS) return;
+  SDL_Rect clip;
+  SDL_GetClipRect(Screen, &clip);
+  SDL_SetClipRect(Screen, &UserRect);
+  int h = GlyphHeight(FpsDisplayFont);
+  int x = UserRect.x + h / 2, y = UserRect.y + h / 2;
+  SDL_Rect box = {(Sint16)(x - 2), (Sint16)(y - 2), (Uint16)(MeasureText(FpsDisplayFont, notice) + 4), (Uint16)(h + 4)};
+  SDL_FillRect(Screen, &box, SDL_MapRGB(Screen->format, 0, 0, 0));
+  DrawText(Screen, FpsDisplayFont, x, y, notice);
+  SDL_SetClipRect(Screen, &clip);
 }

@@ -1,3 +1,4 @@
+// The in-game menu, its option menus, the credits and the quit question.
 #include "ui/menus.h"
 
 #include <SDL.h>
@@ -49,13 +50,6 @@ int MenuCursorStep(int cursor, int line_count, int delta) {
   if (cursor < 1) return line_count;
   if (cursor > line_count) return 1;
   return cursor;
-}
-
-float VolumeStep(float volume, int up) {
-  double v = volume;
-  if (up && v < 1.0) v += 0.05;
-  if (!up && v > 0.0) v -= 0.05;
-  return (float)v;
 }
 
 int ToggledSetting(int value) { return value == 0 ? 1 : 0; }
@@ -220,6 +214,7 @@ void RunSoundGraphicsMenu(void) {
           if (ConfirmTaken()) {
             ToggleFullscreen();
             GameConfig.UseFullscreen = ToggledSetting(GameConfig.UseFullscreen);
+            SettingChosen(&GameConfig.UseFullscreen);  // the file keeps it, whatever the command line said
             PlaySample(SOUND_ENTRY_MENU_SELECT);
             happened = 1;
           }

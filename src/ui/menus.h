@@ -25,10 +25,6 @@ void AskQuit(void);
 // The cursor after one step of delta lines (-1 up, +1 down) in a menu of
 // line_count lines counted from 1, wrapping at both ends.
 int MenuCursorStep(int cursor, int line_count, int delta);
-// A volume one 0.05 step up (up non-zero) or down, computed in double
-// precision; the limit test comes before the step, so 1.0 stays 1.0 and 0.95
-// becomes 1.0.
-float VolumeStep(float volume, int up);
 // A setting toggle: 0 becomes 1, every other value 0.
 int ToggledSetting(int value);
 // "Set to Strictly Classic": the classic window and rules with the first theme.

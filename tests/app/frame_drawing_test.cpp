@@ -12,6 +12,8 @@
 #include "core/input.h"
 #include "core/layout.h"
 #include "world/influencer.h"
+#include "render/combat_view.h"
+#include "render/effects.h"
 #include "render/video.h"
 #include "support/display_recorder.h"
 #include "support/fixed_scene.h"
@@ -92,6 +94,7 @@ struct FrameDrawingTest : ::testing::Test {
     ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
     SetUpFixedScene();
     ResetInputState();
+    ResetScreenshots();  // numbered from 0, as at program start
   }
   void TearDown() override {
     UseVirtualClock(0, 0, 0);
@@ -99,7 +102,31 @@ struct FrameDrawingTest : ::testing::Test {
   }
 };
 
+// The top left of the combat window, where the screenshot's name shows.
+std::vector<Uint32> WindowCorner(void) {
+  std::vector<Uint32> pixels;
+  for (int y = UserRect.y; y < UserRect.y + 30; y++)
+    for (int x = UserRect.x; x < UserRect.x + 300; x++) pixels.push_back(ColourAt(Screen, x, y));
+  return pixels;
+}
+
+// The same corner of a saved screenshot.
+std::vector<Uint32> WindowCornerOf(const std::string &path) {
+  SDL_Surface *shot = SDL_LoadBMP(path.c_str());
+  if (shot == nullptr) return {};
+  SDL_Surface *as_screen = SDL_ConvertSurface(shot, Screen->format, SDL_SWSURFACE);
+  SDL_FreeSurface(shot);
+  std::vector<Uint32> pixels;
+  for (int y = UserRect.y; y < UserRect.y + 30; y++)
+    for (int x = UserRect.x; x < UserRect.x + 300; x++) pixels.push_back(ColourAt(as_screen, x, y));
+  SDL_FreeSurface(as_screen);
+  return pixels;
+}
+
 TEST_F(FrameDrawingTest, F12WritesNumberedScreenshotsIntoTheWorkingFolder) {
+  UseVirtualClock(1, 5000, 0);
+  Assemble_Combat_Picture(COMBAT_FLUSH);
+  std::vector<Uint32> plain = WindowCorner();
   DrawFixedScene();
   Tap(SDLK_F12);
   HandleSpecialKeys();
@@ -112,6 +139,17 @@ TEST_F(FrameDrawingTest, F12WritesNumberedScreenshotsIntoTheWorkingFolder) {
     EXPECT_EQ(ColourAt(shot, 330, 270), ColourAt(Screen, 330, 270)) << "the Influencer in the picture";
     SDL_FreeSurface(shot);
   }
+  // The frames of the next 2 s show the name over the view, then it is gone.
+  Assemble_Combat_Picture(COMBAT_FLUSH);
+  EXPECT_NE(WindowCorner(), plain);
+  // A shot taken while the name shows is of the view alone.
+  Tap(SDLK_F12);
+  HandleSpecialKeys();
+  std::vector<Uint32> in_shot = WindowCornerOf(tree.Path("run/Screenshot_2.bmp"));
+  EXPECT_EQ(in_shot, plain) << "no earlier shot's name in the picture";
+  AdvanceVirtualClock(2000);
+  Assemble_Combat_Picture(COMBAT_FLUSH);
+  EXPECT_EQ(WindowCorner(), plain);
 }
 
 // The pause draws the view at once and in each of its passes, until Space.

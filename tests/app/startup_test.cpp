@@ -1,10 +1,14 @@
+// Start-up: the command line, ending without data, the end signals and what a normal end saves.
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,8 @@
 #include "core/settings.h"
 #include "render/themes.h"
 #include "sound/sound.h"
+#include "support/scratch_home.h"
+#include "support/temp_tree.h"
 #include "support/test_support.h"
 
 namespace {
@@ -85,30 +91,37 @@ TEST(CommandLine, OptionTIsReportedAndParsingGoesOn) {
 }
 
 // Options that end the program, run on the real binary with a scratch HOME.
+// Help goes to standard output with status 0; a command line the game cannot
+// follow puts the usage on standard error and ends with status 2.
+enum { NO_USAGE, USAGE_ON_OUT, USAGE_ON_ERR };
 struct EndingCase {
   const char *args;
   int status;
-  const char *out;  // exact standard output, or nullptr for the usage text
+  int usage;
+  const char *out;  // exact standard output when there is no usage
   const char *err;  // a part of standard error, or ""
 };
 
 const EndingCase kEndingCases[] = {
-    {"--help", 0, nullptr, ""},
-    {"-h", 0, nullptr, ""},
-    {"'-?'", 0, nullptr, ""},
-    {"--bogus", 0, nullptr, ""},
-    {"-x", 0, nullptr, ""},
-    {"-j", 0, nullptr, ""},
-    {"--scale", 0, nullptr, ""},
-    {"-t", 0, nullptr, ""},
-    {"-j 33", 255, "\nJoystick sensitivity must lie in the range [0;32]\n", "Termination of Corvane initiated"},
-    {"-j -1", 255, "\nJoystick sensitivity must lie in the range [0;32]\n", ""},
-    {"-r 0", 255, "", "ERROR: illegal scale entered: 0\n"},
-    {"--scale=abc", 255, "", "ERROR: illegal scale entered: abc\n"},
-    {"-r -1", 255, "", "ERROR: illegal scale entered: -1\n"},
-    {"--scale=nan", 255, "", "ERROR: illegal scale entered: nan\n"},
-    {"--scale=inf", 255, "", "ERROR: illegal scale entered: inf\n"},
-    {"-r 1000", 255, "", "ERROR: illegal scale entered: 1000\n"},
+    {"--help", 0, USAGE_ON_OUT, nullptr, ""},
+    {"-h", 0, USAGE_ON_OUT, nullptr, ""},
+    {"'-?'", 0, USAGE_ON_OUT, nullptr, ""},
+    {"--bogus", 2, USAGE_ON_ERR, nullptr, "corvane: unrecognized option '--bogus'\n"},
+    {"-x", 2, USAGE_ON_ERR, nullptr, "corvane: invalid option -- 'x'\n"},
+    {"-qx", 2, USAGE_ON_ERR, nullptr, "corvane: invalid option -- 'x'\n"},
+    {"-j", 2, USAGE_ON_ERR, nullptr, "corvane: option requires an argument -- 'j'\n"},
+    {"--scale", 2, USAGE_ON_ERR, nullptr, "corvane: option '--scale' requires an argument\n"},
+    {"-t", 2, USAGE_ON_ERR, nullptr, "corvane: option requires an argument -- 't'\n"},
+    {"-j 33", 255, NO_USAGE, "\nJoystick sensitivity must lie in the range [0;32]\n",
+     "Termination of Corvane initiated"},
+    {"-j -1", 255, NO_USAGE, "\nJoystick sensitivity must lie in the range [0;32]\n", ""},
+    {"-r 0", 255, NO_USAGE, "", "ERROR: illegal scale entered: 0\n"},
+    {"--scale=abc", 255, NO_USAGE, "", "ERROR: illegal scale entered: abc\n"},
+    {"-r -1", 255, NO_USAGE, "", "ERROR: illegal scale entered: -1\n"},
+    {"--scale=nan", 255, NO_USAGE, "", "ERROR: illegal scale entered: nan\n"},
+    {"--scale=inf", 255, NO_USAGE, "", "ERROR: illegal scale entered: inf\n"},
+    {"-r 1000", 255, NO_USAGE, "", "ERROR: illegal scale entered: 1000\n"},
+    {"-r 0.001", 255, NO_USAGE, "", "ERROR: illegal scale entered: 0.001\n"},
 };
 
 class EndingOptionTest : public ::testing::TestWithParam<EndingCase> {};
@@ -119,9 +132,12 @@ TEST_P(EndingOptionTest, EndsWithItsStatusAndText) {
   std::string game = ProgramWords(CORVANE_BINARY_DIR "/corvane");
   ProgramResult r = RunProgram("cd '" + home + "' && HOME='" + home + "' " + game + " " + c.args);
   RemoveTree(home);
-  EXPECT_EQ(r.status, c.status);
-  EXPECT_EQ(r.out, c.out != nullptr ? c.out : UsageText);
+  EXPECT_EQ(r.status, c.status) << c.args;
+  EXPECT_EQ(r.out, c.usage == USAGE_ON_OUT ? UsageText : c.usage == USAGE_ON_ERR ? "" : c.out) << c.args;
   EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  if (c.usage == USAGE_ON_ERR) {
+    EXPECT_NE(r.err.find(UsageText), std::string::npos) << r.err;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, EndingOptionTest, ::testing::ValuesIn(kEndingCases));
@@ -172,31 +188,42 @@ TEST(MyMalloc, ZeroBytesGiveAValidZeroedBlock) {
 class ShutdownTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A death test runs again in a fresh process, which must find the same HOME.
-    const char *inherited = getenv("CORVANE_TEST_HOME");
-    home = inherited != nullptr ? inherited : MakeTempDir();
-    setenv("CORVANE_TEST_HOME", home.c_str(), 1);
-    setenv("HOME", home.c_str(), 1);
     SetDefaultSettings();
     LoadSettings();  // sets ConfigDir and creates the folder
     RegisterShutdownSave(SaveSettings);
   }
-  void TearDown() override {
-    unsetenv("CORVANE_TEST_HOME");
-    RemoveTree(home);
-  }
-  std::string home;
+  void TearDown() override { ConfigDir[0] = '\0'; }
+  ScratchHome home;  // the death test's fresh process finds the same one
 };
 
 TEST_F(ShutdownTest, StatusZeroWritesTheSettings) {
   EXPECT_EXIT(ShutdownProgram(0), ::testing::ExitedWithCode(0),
               "\n-{70}\nTermination of Corvane initiated\\.\\.\\.Thank you for playing Corvane\\.\n\n");
-  EXPECT_TRUE(FileExists(home + "/.corvaneClassic/config"));
+  EXPECT_TRUE(FileExists(home.Path(".corvaneClassic/config")));
+}
+
+// Closing the terminal (SIGHUP), a kill (SIGTERM) and Ctrl+C end the game as
+// quitting does: at the next poll, with the settings saved.
+TEST_F(ShutdownTest, EndSignalsEndAtTheNextPollAndSave) {
+  for (int number : {SIGHUP, SIGTERM, SIGINT}) {
+    EXPECT_EXIT(
+        {
+          CatchEndSignals();
+          raise(number);
+          fprintf(stderr, "still here\n");
+          PollInput();
+          fprintf(stderr, "polled past the end\n");
+        },
+        ::testing::ExitedWithCode(0), "still here\n.*Thank you for playing Corvane")
+        << strsignal(number);
+    EXPECT_TRUE(FileExists(home.Path(".corvaneClassic/config"))) << strsignal(number);
+    unlink(home.Path(".corvaneClassic/config").c_str());
+  }
 }
 
 TEST_F(ShutdownTest, FailureStatusWritesNothing) {
   EXPECT_EXIT(ShutdownProgram(-1), ::testing::ExitedWithCode(255), "Thank you for playing Corvane");
-  EXPECT_FALSE(FileExists(home + "/.corvaneClassic/config"));
+  EXPECT_FALSE(FileExists(home.Path(".corvaneClassic/config")));
 }
 
 // "corvane -v" must not wait on a FIFO named "config" in the settings folder.
@@ -210,13 +237,15 @@ TEST(Startup, FifoConfigDoesNotHoldTheStart) {
   EXPECT_EQ(r.out.rfind("Corvane " CORVANE_VERSION "\n", 0), 0u) << r.out;
 }
 
-// Defaults, then the settings file, then the command line: the option wins.
-TEST(Startup, CommandLineOverridesTheSettingsFile) {
-  std::string home = MakeTempDir();
-  mkdir((home + "/.corvaneClassic").c_str(), 0700);
-  WriteTextFile(home + "/.corvaneClassic/config",
+// Defaults, then the settings file, then the command line: the option wins
+// for the run, and the file keeps what it had.
+TEST(Startup, CommandLineOverridesTheSettingsFileForTheRunOnly) {
+  ScratchHome home;  // the death test's fresh process finds the same one
+  TempTree data;
+  ASSERT_TRUE(data.EnterGameData());
+  mkdir(home.Path(".corvaneClassic").c_str(), 0700);
+  WriteTextFile(home.Path(".corvaneClassic/config"),
                 "Corvane Version = 1\nUseFullscreen = 1\nVid_ScaleFactor = 0.5\nDroid_Talk = 1\n");
-  setenv("HOME", home.c_str(), 1);
   char arg0[] = "corvane", arg1[] = "-q", arg2[] = "-w", arg3[] = "-r", arg4[] = "1";
   char *argv[] = {arg0, arg1, arg2, arg3, arg4, nullptr};
   EXPECT_EXIT(
@@ -224,11 +253,28 @@ TEST(Startup, CommandLineOverridesTheSettingsFile) {
         InitProgram(5, argv);
         fprintf(stderr, "fullscreen=%d scale=%.2f talk=%d\n", GameConfig.UseFullscreen, GameConfig.Vid_ScaleFactor,
                 GameConfig.Droid_Talk);
-        exit(0);
+        ShutdownProgram(0);
       },
       ::testing::ExitedWithCode(0), "fullscreen=0 scale=1.00 talk=1\n");
-  unsetenv("HOME");
+  std::string saved = ReadTextFile(home.Path(".corvaneClassic/config"));
+  EXPECT_NE(saved.find("\nUseFullscreen = 1\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\nVid_ScaleFactor = 0.500000\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\nDroid_Talk = 1\n"), std::string::npos) << saved;
+}
+
+// The real game, started and then sent SIGHUP as a closing terminal does,
+// ends normally and writes its settings.
+TEST(Startup, HangupEndsTheRunningGameNormallyAndSaves) {
+  std::string home = MakeTempDir();
+  std::string game = ProgramWords(CORVANE_BINARY_DIR "/corvane");
+  ProgramResult r = RunProgram("cd '" CORVANE_SOURCE_DIR "/map' && HOME='" + home +
+                               "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 " + game +
+                               " -q & pid=$!; sleep 1; kill -HUP $pid; wait $pid");
+  std::string saved = ReadTextFile(home + "/.corvaneClassic/config");
   RemoveTree(home);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Thank you for playing Corvane"), std::string::npos) << r.err;
+  EXPECT_EQ(saved.rfind("Corvane Version = ", 0), 0u) << saved;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// Input from pushed SDL events: keys, buttons, the stick, the wheel, the pointer and the window's close.
 #include "core/input.h"
 
 #include <gtest/gtest.h>
@@ -5,13 +6,14 @@
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "core/layout.h"
+#include "support/test_screen.h"
 
 namespace {
 
 // Real events go through SDL's own queue: the dummy video driver gives us one.
 struct InputTest : ::testing::Test {
   void SetUp() override {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(OpenTestVideo()) << SDL_GetError();
     UseVirtualClock(1, 100000, 0);
     UseVirtualStick(1, 0, 0);
     PollInput();  // drain anything SDL queued itself
@@ -21,7 +23,7 @@ struct InputTest : ::testing::Test {
     UseVirtualStick(0, 0, 0);
     ResetInputState();
     UseVirtualClock(0, 0, 0);
-    SDL_Quit();
+    CloseTestScreen();
   }
 
   static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0); }
@@ -130,14 +132,46 @@ TEST_F(InputTest, ReleasingTheStickSendsOneButtonUp) {
   EXPECT_EQ(SDL_PeepEvents(events, 8, SDL_GETEVENT, SDL_ALLEVENTS), 0);
 }
 
-TEST_F(InputTest, ArrowKeysFromTheKeyboardAreOverwrittenButLettersStay) {
+// An arrow is held while the keyboard holds it or the stick points that way,
+// so a keyboard steers with or without a pad, and the stick works as alone.
+TEST_F(InputTest, KeyboardArrowsMergeWithTheStick) {
   Key(SDLK_UP, 1);
-  Key(SDLK_w, 1);
-  EXPECT_EQ(KeyHeld(SDLK_UP), 0);
-  EXPECT_EQ(KeyHeld('w'), 1);
+  EXPECT_EQ(KeyHeld(SDLK_UP), 1);
   EXPECT_EQ(NoDirectionHeld(), 0);
-  Key(SDLK_w, 0);
+  UseVirtualStick(1, -32768, 0);  // the stick left as well: both count
+  Arrows held = ArrowsHeld();
+  EXPECT_EQ(held.up, 1);
+  EXPECT_EQ(held.left, 1);
+  UseVirtualStick(1, 0, 0);  // the stick back: the key still holds its arrow
+  held = ArrowsHeld();
+  EXPECT_EQ(held.up, 1);
+  EXPECT_EQ(held.left, 0);
+  Key(SDLK_UP, 0);
   EXPECT_EQ(NoDirectionHeld(), 1);
+
+  // A key released while the stick points the same way leaves the arrow held.
+  UseVirtualStick(1, 0, 32767);
+  Key(SDLK_DOWN, 1);
+  EXPECT_EQ(KeyHeld(SDLK_DOWN), 1);
+  Key(SDLK_DOWN, 0);
+  EXPECT_EQ(KeyHeld(SDLK_DOWN), 1);
+  UseVirtualStick(1, 0, 0);
+  EXPECT_EQ(KeyHeld(SDLK_DOWN), 0);
+
+  // As every other key, a press is taken once while the key stays down, other
+  // events or not; a new press counts again.
+  Key(SDLK_RIGHT, 1);
+  EXPECT_EQ(KeyTaken(SDLK_RIGHT), 1);
+  MouseMotion(5, 5);
+  Key(SDLK_a, 1);
+  EXPECT_EQ(KeyTaken(SDLK_RIGHT), 0);
+  Key(SDLK_RIGHT, 0);
+  PollInput();
+  Key(SDLK_RIGHT, 1);
+  EXPECT_EQ(KeyTaken(SDLK_RIGHT), 1);
+  // The letters are the keyboard's alone.
+  Key(SDLK_w, 1);
+  EXPECT_EQ(KeyHeld('w'), 1);
 }
 
 TEST_F(InputTest, WheelStepsAreCountedAndTakenOneByOne) {
@@ -155,12 +189,16 @@ TEST_F(InputTest, WheelStepsAreCountedAndTakenOneByOne) {
   EXPECT_EQ(WheelDownTaken(), 0);
 }
 
-TEST_F(InputTest, VolumeButtonsTestBeforeTheyStep) {
+// The handheld's volume buttons step both volumes and stop at 0 and 1.
+TEST_F(InputTest, VolumeButtonsStopAtZeroAndOne) {
+  static int applied;
+  applied = 0;
+  SetVolumeHook([] { applied++; });
   struct Case {
     int button;
     float before, after;
   } cases[] = {
-      {6, 0.98f, 1.03f}, {6, 1.03f, 1.03f}, {6, 1.0f, 1.0f}, {7, 0.02f, -0.03f}, {7, -0.03f, -0.03f}, {7, 0.5f, 0.45f},
+      {6, 0.98f, 1.0f}, {6, 1.0f, 1.0f}, {7, 0.02f, 0.0f}, {7, 0.0f, 0.0f}, {7, 0.5f, 0.45f}, {6, 0.3f, 0.35f},
   };
   for (const Case &c : cases) {
     GameConfig.Current_BG_Music_Volume = c.before;
@@ -171,6 +209,8 @@ TEST_F(InputTest, VolumeButtonsTestBeforeTheyStep) {
     EXPECT_FLOAT_EQ(GameConfig.Current_BG_Music_Volume, c.after) << c.button << " from " << c.before;
     EXPECT_FLOAT_EQ(GameConfig.Current_Sound_FX_Volume, c.after) << c.button << " from " << c.before;
   }
+  EXPECT_EQ(applied, 6) << "applied even where a limit stopped the step";
+  SetVolumeHook(nullptr);
 }
 
 TEST_F(InputTest, LeftClickLatchAndPointerAim) {

@@ -1,3 +1,4 @@
+// The settings file: creation, reading, ranges, overrides of a run, and saves that keep the old file.
 #include "core/settings.h"
 
 #include <gtest/gtest.h>
@@ -10,34 +11,21 @@
 #include <string>
 
 #include "support/full_disk.h"
+#include "support/scratch_home.h"
 #include "support/test_support.h"
 
 namespace {
 
 // Every test runs under a HOME of its own, which is removed afterwards.
 struct SettingsTest : ::testing::Test {
+  ScratchHome scratch;
   char home[64];
-  std::string old_home;
-  bool had_home = false;
 
   void SetUp() override {
-    const char *h = getenv("HOME");
-    had_home = h != nullptr;
-    if (had_home) old_home = h;
-    snprintf(home, sizeof home, "%s", MakeTempDir().c_str());
-    setenv("HOME", home, 1);
+    snprintf(home, sizeof home, "%s", scratch.Dir().c_str());
     SetDefaultSettings();
   }
   void TearDown() override {
-    std::string dir = std::string(home) + "/.corvaneClassic";
-    unlink((dir + "/config").c_str());
-    rmdir((dir + "/config").c_str());
-    rmdir(dir.c_str());
-    rmdir(home);
-    if (had_home)
-      setenv("HOME", old_home.c_str(), 1);
-    else
-      unsetenv("HOME");
     ConfigDir[0] = '\0';
     SetDefaultSettings();
   }
@@ -158,8 +146,10 @@ TEST_F(SettingsTest, FileWithoutTheVersionLineIsIgnored) {
 }
 
 TEST_F(SettingsTest, MissingKeysAndUnreadableValuesKeepTheDefaults) {
-  WriteConfig("Corvane Version = 1\nDraw_Energy = off\nDroid_Talk = 1\nVid_ScaleFactor =");
+  // A key without a value does not take the next line's first word.
+  WriteConfig("Corvane Version = 1\nDraw_Energy = off\nTheme_Name =\nDroid_Talk = 1\nVid_ScaleFactor =");
   EXPECT_EQ(LoadSettings(), 0);
+  EXPECT_STREQ(GameConfig.Theme_Name, "classic");
   EXPECT_EQ(GameConfig.Draw_Energy, 1);
   EXPECT_EQ(GameConfig.Droid_Talk, 1);
   EXPECT_EQ(GameConfig.Vid_ScaleFactor, 1.0f);
@@ -218,7 +208,7 @@ TEST_F(SettingsTest, KeysCountOnlyAtTheStartOfALine) {
 
 // A scale no screen can have falls back to 1 with a warning, so the game starts.
 TEST_F(SettingsTest, ScaleOutsideItsRangeInTheFileFallsBackToOne) {
-  const char *const values[] = {"0", "-1", "nan", "inf", "1000", "4.5"};
+  const char *const values[] = {"0", "-1", "nan", "inf", "1000", "4.5", "0.001", "0.2"};
   for (const char *value : values) {
     SetDefaultSettings();
     WriteConfig((std::string("Corvane Version = 1\nVid_ScaleFactor = ") + value + "\n").c_str());
@@ -226,9 +216,9 @@ TEST_F(SettingsTest, ScaleOutsideItsRangeInTheFileFallsBackToOne) {
     EXPECT_EQ(LoadSettings(), 0) << value;
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(GameConfig.Vid_ScaleFactor, 1.0f) << value;
-    EXPECT_NE(err.find("illegal scale"), std::string::npos) << value;
+    EXPECT_NE(err.find("illegal Vid_ScaleFactor"), std::string::npos) << value;
   }
-  for (const char *value : {"0.5", "4"}) {
+  for (const char *value : {"0.25", "0.5", "4"}) {
     SetDefaultSettings();
     WriteConfig((std::string("Corvane Version = 1\nVid_ScaleFactor = ") + value + "\n").c_str());
     EXPECT_EQ(LoadSettings(), 0);
@@ -251,6 +241,102 @@ TEST_F(SettingsTest, FailedWriteKeepsTheOldFileWhole) {
   EXPECT_EQ(ReadTextFile(ConfigFile()), old_text);
   std::string dir = std::string(home) + "/.corvaneClassic";
   EXPECT_EQ(RunProgram("ls -A " + dir).out, "config\n");
+}
+
+// A value outside its range is cut to it (volumes, the text time) or, where
+// it says nothing of what was meant (switches, no number at all), goes back
+// to its default; either way with a warning, and the file written afterwards
+// holds the value in range.
+TEST_F(SettingsTest, ValuesOutsideTheirRangeAreMendedOnReadingAndSavedMended) {
+  struct Case {
+    const char *key;
+    const char *value;
+    const char *saved;  // the line SaveSettings then writes
+    bool warned;
+  };
+  static const Case cases[] = {
+      {"Current_BG_Music_Volume", "-5", "0.000000", true},
+      {"Current_BG_Music_Volume", "1e30", "1.000000", true},
+      {"Current_BG_Music_Volume", "inf", "1.000000", true},
+      {"Current_BG_Music_Volume", "nan", "0.300000", true},
+      {"Current_BG_Music_Volume", "0.75", "0.750000", false},
+      {"Current_Sound_FX_Volume", "-0.05", "0.000000", true},
+      {"Current_Sound_FX_Volume", "1", "1.000000", false},
+      {"WantedTextVisibleTime", "-1e38", "0.000000", true},
+      {"WantedTextVisibleTime", "1e9", "60.000000", true},
+      {"WantedTextVisibleTime", "-nan", "3.000000", true},
+      {"Current_Gamma_Correction", "nan", "1.000000", true},
+      {"Draw_Framerate", "7", "1", true},
+      {"Droid_Talk", "-1", "0", true},
+      {"UseFullscreen", "7", "0", true},
+      {"ShowDecals", "0", "0", false},
+      {"AllMapVisible", "2", "1", true},
+  };
+  for (const Case &c : cases) {
+    SetDefaultSettings();
+    WriteConfig((std::string("Corvane Version = 1\n") + c.key + " = " + c.value + "\n").c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadSettings(), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find(std::string("illegal ") + c.key) != std::string::npos, c.warned) << c.key << " " << c.value;
+    if (c.warned) {
+      EXPECT_NE(err.find(ConfigFile()), std::string::npos) << "the warning names the file: " << err;
+    }
+    ASSERT_EQ(SaveSettings(), 0);
+    EXPECT_NE(ReadTextFile(ConfigFile()).find(std::string("\n") + c.key + " = " + c.saved + "\n"), std::string::npos)
+        << c.key << " " << c.value << " saved as\n"
+        << ReadTextFile(ConfigFile());
+  }
+}
+
+// A settings file far longer than any we write (here a sparse 64 GB) is not
+// read at all: a warning, and the defaults.
+TEST_F(SettingsTest, FileLongerThanAnySettingsFileIsNotRead) {
+  WriteConfig("Corvane Version = 1\nDroid_Talk = 1\n");
+  ASSERT_EQ(truncate(ConfigFile().c_str(), 64LL << 30), 0) << "a sparse file of 64 GB";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadSettings(), -1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("WARNING: config-file " + ConfigFile() + " is longer than 65536 bytes, using the defaults"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(GameConfig.Droid_Talk, 0);
+  // The longest file still read: 64 kB exactly.
+  ASSERT_EQ(truncate(ConfigFile().c_str(), SETTINGS_FILE_MAX), 0);
+  EXPECT_EQ(LoadSettings(), 0);
+  EXPECT_EQ(GameConfig.Droid_Talk, 1);
+}
+
+// Options of the command line hold for their run: the file keeps what it had,
+// unless the player then changes the setting in the menus.
+TEST_F(SettingsTest, OverridesOfARunAreNotSavedButALaterMenuChoiceIs) {
+  WriteConfig("Corvane Version = 1\nUseFullscreen = 0\nVid_ScaleFactor = 1.0\nDroid_Talk = 1\n");
+  ASSERT_EQ(LoadSettings(), 0);
+  OverrideForRun(&GameConfig.UseFullscreen, 1);
+  OverrideForRun(&GameConfig.UseFullscreen, 0);  // "-f -w": the last one counts, the file's value stays
+  OverrideForRun(&GameConfig.Vid_ScaleFactor, 0.5f);
+  GameConfig.Droid_Talk = 0;  // set in the menus
+  ASSERT_EQ(SavePlayerSettings(), 0);
+  std::string saved = ReadTextFile(ConfigFile());
+  EXPECT_NE(saved.find("\nUseFullscreen = 0\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\nVid_ScaleFactor = 1.000000\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\nDroid_Talk = 0\n"), std::string::npos) << saved;
+  EXPECT_EQ(GameConfig.Vid_ScaleFactor, 0.5f) << "the run goes on with its options";
+  EXPECT_EQ(GameConfig.UseFullscreen, 0);
+
+  OverrideForRun(&GameConfig.UseFullscreen, 1);
+  GameConfig.UseFullscreen = 1;  // toggled in the menu back to what the option said: still the player's choice
+  SettingChosen(&GameConfig.UseFullscreen);
+  ASSERT_EQ(SavePlayerSettings(), 0);
+  saved = ReadTextFile(ConfigFile());
+  EXPECT_NE(saved.find("\nUseFullscreen = 1\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\nVid_ScaleFactor = 1.000000\n"), std::string::npos) << saved;
+
+  // A new start-up forgets the overrides of the last one.
+  SetDefaultSettings();
+  GameConfig.Vid_ScaleFactor = 2.0f;
+  ASSERT_EQ(SavePlayerSettings(), 0);
+  EXPECT_NE(ReadTextFile(ConfigFile()).find("\nVid_ScaleFactor = 2.000000\n"), std::string::npos);
 }
 
 // A FIFO named "config" is neither waited on when reading nor written over.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,6 +33,17 @@ static void Body(const uint8_t *data, size_t size) {
   SetDefaultSettings();
   setenv("HOME", home.c_str(), 1);
   LoadSettings();
+
+  // Every value read lies in its range, so none is used or written back out of it.
+  const Configuration &c = GameConfig;
+  const int switches[] = {c.Draw_Framerate, c.Draw_Energy,   c.Draw_Position,     c.Draw_DeathCount, c.Droid_Talk,
+                          c.FullUserRect,   c.UseFullscreen, c.TakeoverActivates, c.ShowDecals,      c.AllMapVisible};
+  for (int value : switches)
+    if (value != 0 && value != 1) abort();
+  if (!(c.Current_BG_Music_Volume >= 0 && c.Current_BG_Music_Volume <= 1)) abort();
+  if (!(c.Current_Sound_FX_Volume >= 0 && c.Current_Sound_FX_Volume <= 1)) abort();
+  if (!(c.WantedTextVisibleTime >= 0 && c.WantedTextVisibleTime <= 60)) abort();
+  if (!ScaleFactorAcceptable(c.Vid_ScaleFactor) || !std::isfinite(c.Current_Gamma_Correction)) abort();
 
   // Whatever was read is written out and reads back without complaint.
   setenv("HOME", again.c_str(), 1);

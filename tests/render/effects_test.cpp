@@ -1,6 +1,11 @@
+// Pixel effects as drawn (grid, filter, flash, white noise) and the numbered screenshots.
 #include "render/effects.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <set>
 #include <string>
@@ -8,12 +13,15 @@
 
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
+#include "core/settings.h"
 #include "render/fonts.h"
 #include "core/layout.h"
 #include "render/text.h"
 #include "render/video.h"
 #include "support/pixel_surfaces.h"
+#include "support/scratch_home.h"
 #include "support/temp_tree.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -214,14 +222,132 @@ TEST_F(EffectsTest, ScreenshotsAreNumberedFromZeroInTheWorkingFolder) {
     SDL_FreeSurface(shot);
   }
   EXPECT_FALSE(FileExists(tree.Path("run/Screenshot_2.bmp")));
-  // A screenshot that cannot be written is reported and its number is used up.
+  // Without a screen nothing is written, and the failure is reported.
   SDL_FreeSurface(Screen);
   Screen = nullptr;
   testing::internal::CaptureStderr();
   SaveScreenshot();
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not write the screenshot Screenshot_2.bmp"),
             std::string::npos);
-  EXPECT_EQ(ScreenshotCount, 3);
+  EXPECT_EQ(ScreenshotCount, 2);
+  EXPECT_FALSE(FileExists(tree.Path("run/Screenshot_2.bmp")));
+}
+
+// A later run does not write over the screenshots of an earlier one, nor
+// through a link that holds a number.
+TEST_F(EffectsTest, ScreenshotsTakeTheNumbersNoFileHasYet) {
+  TempTree tree;
+  ASSERT_TRUE(tree.Enter("run"));
+  tree.Write("run/Screenshot_0.bmp", "an earlier run's");
+  tree.Link("run/Screenshot_2.bmp", tree.Path("elsewhere"));
+  ScreenshotCount = 0;
+  for (Uint8 blue : {100, 200}) {
+    NewScreen(32, 8, 4);
+    Fill(Screen, 0, 0, blue);
+    SaveScreenshot();
+  }
+  EXPECT_EQ(ReadTextFile(tree.Path("run/Screenshot_0.bmp")), "an earlier run's");
+  EXPECT_FALSE(FileExists(tree.Path("elsewhere")));
+  int n = 0;
+  for (const char *name : {"run/Screenshot_1.bmp", "run/Screenshot_3.bmp"}) {
+    SDL_Surface *shot = SDL_LoadBMP(tree.Path(name).c_str());
+    ASSERT_NE(shot, nullptr) << name;
+    EXPECT_EQ(ColourAt(shot, 0, 0), n++ == 0 ? 100u : 200u) << name;
+    SDL_FreeSurface(shot);
+  }
+  EXPECT_EQ(ScreenshotCount, 4);
+}
+
+// Where the working folder takes no file the screenshot goes into the settings
+// folder; the name, or the failure, shows over the view for 2 s.
+struct ScreenshotNoticeTest : EffectsTest {
+  TempTree tree;
+  ScratchHome home;
+  SDL_Rect old_user_rect;
+  BitmapFont *old_font = nullptr;
+  void SetUp() override {
+    EffectsTest::SetUp();
+    std::string settings = home.Path(".corvaneClassic");
+    mkdir(settings.c_str(), 0755);
+    snprintf(ConfigDir, sizeof ConfigDir, "%s", settings.c_str());
+    old_user_rect = UserRect;
+    old_font = FpsDisplayFont;
+    // Glyphs of many widths, so that another text draws another picture.
+    std::vector<int> widths;
+    for (int i = 0; i < 94; i++) widths.push_back(2 + i % 5);
+    FpsDisplayFont = FontFromPicture(MakeFontPicture(widths, 8), 1.0f);
+    UseVirtualClock(1, 10000, 0);
+  }
+  void TearDown() override {
+    FreeBitmapFont(FpsDisplayFont);
+    FpsDisplayFont = old_font;
+    UserRect = old_user_rect;
+    ConfigDir[0] = '\0';
+    EffectsTest::TearDown();
+  }
+  // The screen after drawing the notice over a blue view in the window
+  // {10, 5, 280, 30}, as pixel values.
+  std::vector<Uint32> Shown() {
+    NewScreen(32, 300, 40);
+    Fill(Screen, 0, 0, 200);
+    UserRect = {10, 5, 280, 30};
+    DrawScreenshotNotice();
+    return Pixels();
+  }
+  // The same view with text printed in the notice's place on its black box.
+  std::vector<Uint32> Expected(const char *text) {
+    NewScreen(32, 300, 40);
+    Fill(Screen, 0, 0, 200);
+    SDL_Rect box = {12, 7, (Uint16)(MeasureText(FpsDisplayFont, text) + 4), 12};
+    SDL_FillRect(Screen, &box, 0);
+    DrawText(Screen, FpsDisplayFont, 14, 9, text);
+    return Pixels();
+  }
+  std::vector<Uint32> Pixels() {
+    std::vector<Uint32> pixels;
+    for (int y = 0; y < Screen->h; y++)
+      for (int x = 0; x < Screen->w; x++) pixels.push_back(ColourAt(Screen, x, y));
+    return pixels;
+  }
+};
+
+TEST_F(ScreenshotNoticeTest, ShotGoesToTheSettingsFolderAndItsNameShowsForTwoSeconds) {
+  ASSERT_TRUE(tree.Enter("run"));
+  ASSERT_EQ(rmdir(tree.Path("run").c_str()), 0) << "a working folder that takes no file, even for root";
+  ScreenshotCount = 0;
+  NewScreen(32, 8, 4);
+  Fill(Screen, 0, 200, 0);
+  SaveScreenshot();
+  SDL_Surface *shot = SDL_LoadBMP(home.Path(".corvaneClassic/Screenshot_0.bmp").c_str());
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(ColourAt(shot, 0, 0), 0x00C800u);
+  SDL_FreeSurface(shot);
+
+  std::vector<Uint32> plain = Expected("");
+  std::vector<Uint32> named = Expected("Saved ~/.corvaneClassic/Screenshot_0.bmp");
+  ASSERT_NE(plain, named);
+  EXPECT_EQ(Shown(), named);
+  AdvanceVirtualClock(SCREENSHOT_NOTICE_MS - 1);
+  EXPECT_EQ(Shown(), named);
+  AdvanceVirtualClock(1);
+  Fill(Screen, 0, 0, 200);
+  std::vector<Uint32> after = Shown();
+  NewScreen(32, 300, 40);
+  Fill(Screen, 0, 0, 200);
+  EXPECT_EQ(after, Pixels()) << "gone after 2 s";
+
+  // With the settings folder gone as well, nothing is written and the view says so.
+  snprintf(ConfigDir, sizeof ConfigDir, "%s", tree.Path("gone").c_str());
+  NewScreen(32, 8, 4);
+  testing::internal::CaptureStderr();
+  SaveScreenshot();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(
+      err.find("Could not write the screenshot Screenshot_1.bmp in the working folder or in " + tree.Path("gone")),
+      std::string::npos)
+      << err;
+  EXPECT_EQ(Shown(), Expected("Screenshot not saved"));
+  EXPECT_FALSE(FileExists(tree.Path("gone")));
 }
 
 }  // namespace

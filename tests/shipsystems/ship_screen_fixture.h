@@ -7,6 +7,7 @@
 
 #include "../support/action_fixture.h"
 #include "../support/scripted_player.h"
+#include "../support/temp_tree.h"
 #include "world/ship.h"
 
 namespace ship_screen_test {
@@ -21,13 +22,14 @@ extern const LiftStop MainShaft[3];
 extern const LiftStop SideStop;
 
 struct ShipScreenTest : action_test::ActionTest {
+  TempTree data_tree;  // the game's fonts and samples
   Level *decks[3] = {};
   int saved_debug = 0;
 
   void SetUp() override;
   void TearDown() override;
-  // Sound on the dummy audio driver with the game's samples; PlaySample then logs
-  // each sample at debug level 2, which is how a test sees what was played.
+  // Sound on the dummy audio driver with the game's samples; a SoundRecorder
+  // hears what plays, and PlaySample logs each sample at debug level 2 too.
   void OpenSound();
   // Makes deck d current with the Influencer on the point.
   void StandOn(int d, float x, float y);

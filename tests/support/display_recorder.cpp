@@ -1,4 +1,4 @@
-// The display recorder: keeps what the display door reports, in order.
+// The record of everything the display door reports while a recorder lives.
 #include "support/display_recorder.h"
 
 #include <cstdio>

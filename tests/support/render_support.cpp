@@ -1,3 +1,4 @@
+// Drawn surfaces compared with reference pictures, with pictures of the difference.
 #include "support/render_support.h"
 
 #include <SDL_image.h>
@@ -6,21 +7,6 @@
 #include <cstdlib>
 
 #include "render/fonts.h"
-#include "render/video.h"
-#include "support/pixel_surfaces.h"
-
-static SDL_Surface *test_screen = nullptr;
-
-bool UseTestScreen(int w, int h, int depth) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return false;
-  SDL_Surface *display = SDL_GetVideoSurface();
-  if (display == nullptr || display->w != w || display->h != h) display = SDL_SetVideoMode(w, h, 0, 0);
-  if (display == nullptr) return false;
-  if (test_screen != nullptr) SDL_FreeSurface(test_screen);
-  test_screen = depth == 8 ? nullptr : MakeSurface(depth, w, h);
-  Screen = depth == 8 ? display : test_screen;
-  return Screen != nullptr;
-}
 
 static void PixelRGB(SDL_Surface *surface, int x, int y, Uint8 *r, Uint8 *g, Uint8 *b) {
   SDL_GetRGB(GetPixel(surface, x, y), surface->format, r, g, b);

@@ -1,5 +1,5 @@
-// Drawing in tests: the dummy display is 8 bits deep, so tests that look at
-// pixels draw into a software surface of their own depth, made the Screen.
+// Drawing in tests: the test screen, and drawn surfaces compared with
+// reference pictures.
 #ifndef CORVANE_TESTS_SUPPORT_RENDER_SUPPORT_H
 #define CORVANE_TESTS_SUPPORT_RENDER_SUPPORT_H
 
@@ -8,10 +8,7 @@
 
 #include <string>
 
-// Starts SDL video on the dummy driver with a w x h display (once per process)
-// and makes Screen a fresh surface of that size and depth (16, 24 or 32; 8
-// keeps the display itself), as MakeSurface makes it.
-bool UseTestScreen(int w, int h, int depth);
+#include "support/test_screen.h"
 
 // Compares a drawn surface with a reference picture file. A pixel differs when
 // one of its channels is off by more than channel_tolerance; the comparison

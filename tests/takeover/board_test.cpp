@@ -1,3 +1,4 @@
+// The circuit board's rules and one bout: capsules, current, rows, the opponent, keys and burn-out.
 #include "takeover/board.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,13 @@
 #include "core/input.h"
 #include "core/random.h"
 #include "support/pushed_input.h"
+#include "support/test_screen.h"
 
 namespace {
 
 struct BoardTest : ::testing::Test {
   void SetUp() override {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(OpenTestVideo()) << SDL_GetError();
     UseVirtualClock(1, 50000, 1);
     PollInput();
     ResetInputState();
@@ -32,7 +34,7 @@ struct BoardTest : ::testing::Test {
   void TearDown() override {
     ResetInputState();
     UseVirtualClock(0, 0, 0);
-    SDL_Quit();
+    CloseTestScreen();
   }
 
   // A capsule of color at row index r, as the player of that colour sets it.
@@ -308,32 +310,43 @@ TEST_F(BoardTest, PlayerCapsuleRowWrapsBothWays) {
 }
 
 // A held key moves the capsule after more than 110 ms, then at every game
-// step; the step that finds it released still moves once more.
+// step; the step that finds it released still moves once more. The same for
+// each key of the two directions, the keyboard's arrows among them.
 TEST_F(BoardTest, HeldKeyMovesTheCapsuleAfterTheRepeatDelay) {
-  static uint32_t pressed;
-  static std::vector<uint32_t> moves;
-  static int last_row;
-  pressed = 0;
-  moves.clear();
-  CapsuleRow[0] = last_row = 1;
-  BoutDisplay display = {nullptr, nullptr, [] {
-                           uint32_t now = ClockTicks();
-                           if (pressed == 0 && now > 50300) {
-                             PushKey('s', 1);
-                             pressed = now;
-                           }
-                           if (CapsuleRow[0] != last_row) {
-                             moves.push_back(now - pressed);
-                             last_row = CapsuleRow[0];
-                           }
-                           if (moves.size() == 3) PushKey('s', 0);
-                         }};
-  PlayTakeoverBout(&display);
-  ASSERT_EQ(moves.size(), 4u);
-  EXPECT_GT(moves[0], 110u);
-  EXPECT_LT(moves[0], 110u + GAME_STEP_MS + 10);
-  for (int i = 1; i < 4; i++) EXPECT_NEAR((int)(moves[i] - moves[i - 1]), GAME_STEP_MS, 10);
-  EXPECT_EQ(CapsuleRow[0], 5);
+  struct Case {
+    int key;
+    int row_after;  // from row 6, after four moves
+  };
+  static const Case cases[] = {{'s', 10}, {'w', 2}, {SDLK_DOWN, 10}, {SDLK_UP, 2}};
+  for (const Case &c : cases) {
+    static int key;
+    static uint32_t pressed;
+    static std::vector<uint32_t> moves;
+    static int last_row;
+    key = c.key;
+    pressed = 0;
+    moves.clear();
+    CapsuleRow[0] = last_row = 6;
+    UseVirtualClock(1, 50000, 1);
+    BoutDisplay display = {nullptr, nullptr, [] {
+                             uint32_t now = ClockTicks();
+                             if (pressed == 0 && now > 50300) {
+                               PushKey(key, 1);
+                               pressed = now;
+                             }
+                             if (CapsuleRow[0] != last_row) {
+                               moves.push_back(now - pressed);
+                               last_row = CapsuleRow[0];
+                             }
+                             if (moves.size() == 3) PushKey(key, 0);
+                           }};
+    PlayTakeoverBout(&display);
+    ASSERT_EQ(moves.size(), 4u) << "key " << c.key;
+    EXPECT_GT(moves[0], 110u);
+    EXPECT_LT(moves[0], 110u + GAME_STEP_MS + 10);
+    for (int i = 1; i < 4; i++) EXPECT_NEAR((int)(moves[i] - moves[i - 1]), GAME_STEP_MS, 10) << "key " << c.key;
+    EXPECT_EQ(CapsuleRow[0], c.row_after) << "key " << c.key;
+  }
 }
 
 TEST_F(BoardTest, SpaceSetsTheInfluencersCapsuleAndItsRowDecidesTheBout) {

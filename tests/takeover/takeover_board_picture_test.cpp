@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/game_state.h"
 #include "data/ruleset.h"
 #include "world/enemies.h"
 #include "world/influencer.h"
@@ -46,8 +47,11 @@ void SetUpBoard(void) {
   Me.energy = Me.health = 100;
   Me.phase = 2;
   TakeoverTarget = 0;
+  ShownScore = 0;  // the banner's right-hand text
 
   SeedRandom(5);
+  RowFlicker = 0;  // as at program start: both carry over between bouts
+  RivalDirection = 1;
   InventCircuit();
   for (auto &color : CapsuleTimer) {
     for (int &t : color) t = -1;

@@ -31,7 +31,6 @@ struct DefeatAftermathTest : ::testing::Test {
   TempTree tree;
   void SetUp() override {
     ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
-    tree.Link("sound", CORVANE_SOURCE_DIR "/sound");
     ASSERT_TRUE(OpenGameSound());
     SetUpFixedScene();
     LiveFixedScene();

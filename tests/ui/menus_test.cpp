@@ -1,7 +1,9 @@
+// The menus driven by scripted input and seen in the pictures flipped: options, themes, the quit question.
 #include "ui/menus.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,7 @@
 #include "support/display_recorder.h"
 #include "support/fixed_scene.h"
 #include "support/pushed_input.h"
+#include "support/scratch_home.h"
 #include "support/scripted_player.h"
 #include "support/scripted_screen.h"
 #include "support/temp_tree.h"
@@ -50,7 +53,7 @@ TEST(MenuCursor, WrapsAtBothEnds) {
     EXPECT_EQ(MenuCursorStep(c.cursor, c.lines, c.delta), c.expected) << c.cursor << " " << c.delta;
 }
 
-TEST(MenuOptions, VolumeStepsStopAtTheLimitsBeforeStepping) {
+TEST(MenuOptions, VolumeStepsStopAtZeroAndOne) {
   struct Case {
     float volume;
     int up;
@@ -61,12 +64,15 @@ TEST(MenuOptions, VolumeStepsStopAtTheLimitsBeforeStepping) {
   EXPECT_EQ(VolumeStep(1.0f, 1), 1.0f);
   EXPECT_EQ(VolumeStep(0.95f, 1), 1.0f);
   for (const Case &c : cases) EXPECT_NEAR(VolumeStep(c.volume, c.up), c.expected, 1e-6) << c.volume << " " << c.up;
-  // From the default 0.3 the steps may end just above 1.0, and there they stop.
+  // From the default 0.3 the steps end exactly at 1 and at 0, and there they stop.
   float v = 0.3f;
   for (int i = 0; i < 20; i++) v = VolumeStep(v, 1);
-  EXPECT_GE(v, 1.0f);
-  EXPECT_LT(v, 1.001f);
-  EXPECT_EQ(VolumeStep(v, 1), v);
+  EXPECT_EQ(v, 1.0f);
+  v = 0.3f;
+  for (int i = 0; i < 6; i++) v = VolumeStep(v, 0);
+  EXPECT_EQ(v, 0.0f) << "0.3 lowered six times";
+  EXPECT_EQ(VolumeStep(v, 0), 0.0f) << "and once more";
+  EXPECT_EQ(VolumeStep(std::nanf(""), 1), 0.0f);
 }
 
 TEST(MenuOptions, ToggleTurnsZeroIntoOneAndAnythingElseIntoZero) {
@@ -214,6 +220,17 @@ TEST_F(MenuTest, VolumesStepAtTheEdges) {
   EXPECT_FALSE(ScriptOverran());
 }
 
+// The keyboard's arrow keys move the cursor and change the values.
+TEST_F(MenuTest, ArrowKeysOfTheKeyboardWorkInTheMenus) {
+  GameConfig.Current_BG_Music_Volume = 0.5f;
+  GameConfig.Current_Sound_FX_Volume = 0.5f;
+  Script(IntoSoundMenu({Keys({SDLK_RIGHT}), Keys({SDLK_DOWN}), Keys({SDLK_LEFT}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_FLOAT_EQ(GameConfig.Current_BG_Music_Volume, 0.55f);
+  EXPECT_FLOAT_EQ(GameConfig.Current_Sound_FX_Volume, 0.45f);
+  EXPECT_FALSE(ScriptOverran());
+}
+
 TEST_F(MenuTest, LeftClickLowersTheVolumeAndRightClickRaisesIt) {
   GameConfig.Current_BG_Music_Volume = 0.5f;
   Script(IntoSoundMenu({Click(SDL_BUTTON_LEFT), Click(SDL_BUTTON_LEFT), Click(SDL_BUTTON_RIGHT), Keys({SDLK_ESCAPE})}));
@@ -243,6 +260,22 @@ TEST_F(MenuTest, FullscreenLineTogglesTheSetting) {
   EXPECT_EQ(GameConfig.UseFullscreen, 1);
   EXPECT_EQ(display.Of(DISPLAY_FULLSCREEN).size(), 1u);
   EXPECT_FALSE(ScriptOverran());
+}
+
+// Fullscreen chosen in the menu is the player's and is saved, even in a run
+// whose command line set it: here the file says on, "-w" off, and the menu
+// turns it on and off again.
+TEST_F(MenuTest, FullscreenChosenInTheMenuIsSavedOverTheCommandLine) {
+  ScratchHome home;
+  LoadSettings();
+  GameConfig.UseFullscreen = 1;
+  OverrideForRun(&GameConfig.UseFullscreen, 0);
+  Script(IntoSoundMenu({Keys({'w'}), Keys({'w'}), Keys({SDLK_SPACE}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
+  RunMainMenu();
+  EXPECT_FALSE(ScriptOverran());
+  ASSERT_EQ(SavePlayerSettings(), 0);
+  std::string config = ReadTextFile(home.Dir() + "/.corvaneClassic/config");
+  EXPECT_NE(config.find("\nUseFullscreen = 0\n"), std::string::npos) << config;
 }
 
 // A player's tap: the press, and its release in the next pass.
@@ -460,7 +493,7 @@ TEST_F(MenuTest, QuitQuestionAnsweredNoReturns) {
 
 // "y" ends the program normally: status 0, the settings and the high scores on disk.
 TEST_F(MenuTest, QuitQuestionAnsweredYesEndsNormallyAndSavesBoth) {
-  SharedHome home;
+  ScratchHome home;
   LoadSettings();
   LoadHighscoreTable();
   RegisterShutdownSave(SaveSettings);
@@ -512,7 +545,9 @@ TEST_F(MenuPicturesTest, FramerateToggleShowsAtOnceBehindTheMenu) {
 // menus, the quit question; then the real start-up again, and the window-close
 // event as the second normal end.
 TEST(MenuSettings, RoundTripThroughStartUpAndNormalEnd) {
-  SharedHome home;
+  ScratchHome home;
+  TempTree data;
+  ASSERT_TRUE(data.EnterGameData());
   static char arg0[] = "corvane", arg1[] = "-q";
   static char *argv[] = {arg0, arg1, nullptr};
   std::string config_path = home.Dir() + "/.corvaneClassic/config";
