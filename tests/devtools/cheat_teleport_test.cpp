@@ -15,6 +15,7 @@
 #include "support/pixel_surfaces.h"
 #include "support/scripted_screen.h"
 #include "support/sound_recorder.h"
+#include "support/temp_tree.h"
 
 using namespace action_test;
 using namespace ui_test;
@@ -22,8 +23,10 @@ using namespace ui_test;
 namespace {
 
 struct CheatTeleportTest : ActionTest {
+  TempTree data_tree;  // the game's sound, found from the working folder
   void SetUp() override {
     ActionTest::SetUp();
+    ASSERT_TRUE(data_tree.EnterGameData());
     OpenScriptedScreen();
   }
   void TearDown() override {

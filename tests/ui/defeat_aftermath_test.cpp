@@ -37,6 +37,7 @@ struct DefeatAftermathTest : ::testing::Test {
     Score = 0;  // nothing for the high-score table: the defeat ends without a name entry
     ShownScore = 0;
     ResetInputState();
+    GameOver = 0;
     SetDefeatScreensHook(RunDefeatScreens);
   }
   void TearDown() override {
