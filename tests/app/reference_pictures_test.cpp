@@ -307,14 +307,6 @@ std::vector<PictureCase> AllCases(void) {
   return cases;
 }
 
-// At 32 bits the game's drawing is plain copies, colour keys and blends
-// computed in integers, the same on every build: nothing may differ. At 16
-// bits a blend's result is rounded to 5 or 6 bits, and builds may round a
-// half step the other way: one step a channel. A few pixels more may differ
-// (an edge pixel of a blend rounded across a step twice); the smallest
-// detail the tests must see, a droid's digit at 0.5, changes some thirty.
-const PictureTolerance SixteenBitTolerance = {1, 4};
-
 struct ReferencePictures : ::testing::TestWithParam<PictureCase> {
   TempTree tree;
   void SetUp() override {
@@ -366,7 +358,7 @@ TEST_P(ReferencePictures, ScreenMatchesItsReference) {
   std::vector<PictureRegion> regions = {{"banner", {0, 0, BannerRect.w, BannerRect.h}},
                                         {"status strip", StatusTextRect},
                                         {"combat window", UserRectFull}};
-  PictureTolerance tolerance = c.depth == 32 ? PictureTolerance{0, 0} : SixteenBitTolerance;
+  PictureTolerance tolerance = c.depth == 32 ? ExactPicture : SixteenBitPicture;
   std::string reference = CORVANE_FIXTURES "/render/reference/" + CaseName(c) + ".png";
   std::string message;
   EXPECT_TRUE(MatchesReference(display.taken, reference, regions, tolerance, &message)) << message;

@@ -36,6 +36,16 @@ struct PictureTolerance {
   int pixels;
 };
 
+// At 32 bits a picture must be its reference exactly: every channel keeps
+// all 8 bits of what was drawn, so any difference is a change of the picture.
+// At 16 bits a channel keeps 5 or 6 bits, and an SDL build may round a
+// blend's result to the neighbouring step: one step a channel, and at most 4
+// pixels more in each region (edge pixels of a blend rounded across two
+// steps). The smallest detail the tests must see, a droid's digit at scale
+// 0.5, changes some thirty pixels of its region.
+const PictureTolerance ExactPicture = {0, 0};
+const PictureTolerance SixteenBitPicture = {1, 4};
+
 // Compares a drawn surface with a reference picture file (a path under the
 // fixtures folder), in the drawn surface's own format: the reference's colours
 // are mapped into it first, so a 16-bit picture compares with its own values
