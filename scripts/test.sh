@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs what is missing, then builds and runs every test: the unit tests,
-# the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and each fuzz target for a short while. Exits non-zero on any failure.
+# each in a process of its own and all in one process in a shuffled order from
+# a working folder outside the checkout, the same tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a
+# short while. Exits non-zero on any failure.
 set -e
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 JOBS="$(nproc)"
@@ -21,21 +23,53 @@ echo "== formatting"
 git -C "$ROOT" ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' |
   grep -v '^tests/fixtures/' | (cd "$ROOT" && xargs clang-format --dry-run -Werror)
 
+# The whole test binary of a build as one process, run from an empty folder
+# outside the checkout: no test may lean on another's leftovers, and the data
+# is found through the source folder, as from a build folder anywhere.
+one_process() {
+  build="$1"
+  shift
+  outside="$(mktemp -d)"
+  if ! (cd "$outside" && "$build/corvane_tests" "$@" >"$build/one_process.log" 2>&1); then
+    grep -E -A3 '^\[  FAILED|: Failure$|ERROR: AddressSanitizer|runtime error' "$build/one_process.log" | head -n 60
+    echo "the tests failed as one process: $build/one_process.log ($*)"
+    rm -rf "$outside"
+    exit 1
+  fi
+  rm -rf "$outside"
+  grep -E '^\[  PASSED' "$build/one_process.log"
+}
+
 echo "== unit tests"
 cmake -S "$ROOT" -B "$ROOT/build" -DCORVANE_TESTS=ON -DCORVANE_WERROR=ON >/dev/null
 cmake --build "$ROOT/build" -j"$JOBS"
 (cd "$ROOT/build" && ctest --output-on-failure --no-tests=error -j"$JOBS")
 
-echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S "$ROOT" -B "$ROOT/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON -DCORVANE_WERROR=ON >/dev/null
-cmake --build "$ROOT/build-sanitize" -j"$JOBS"
-(cd "$ROOT/build-sanitize" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+# A new order for each commit, the same for every run of one commit (so a
+# failure repeats); TEST_SHUFFLE_SEED chooses another.
+SEED="${TEST_SHUFFLE_SEED:-$(( 0x$(git -C "$ROOT" rev-parse --short=7 HEAD 2>/dev/null || echo 1) % 100000 ))}"
+echo "== unit tests as one process, shuffled with seed $SEED, outside the checkout"
+one_process "$ROOT/build" --gtest_shuffle --gtest_random_seed="$SEED"
+
+# The sanitizer build lives outside the checkout, so its ctest run also shows
+# that the tests find their data from a build folder anywhere.
+SANITIZE="${CORVANE_SANITIZE_BUILD:-${XDG_CACHE_HOME:-$HOME/.cache}/corvane/build-sanitize-$(printf %s "$ROOT" | md5sum | cut -c1-8)}"
+echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, built in $SANITIZE"
+cmake -S "$ROOT" -B "$SANITIZE" -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON -DCORVANE_WERROR=ON >/dev/null
+cmake --build "$SANITIZE" -j"$JOBS"
+(cd "$SANITIZE" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure --no-tests=error -j"$JOBS")
 
+echo "== unit tests as one process under the sanitizers, outside the checkout"
+(
+  export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+  one_process "$SANITIZE"
+)
+
 echo "== one simulated minute of random play, drawn, under the sanitizers"
-(cd "$ROOT/map" && ASAN_OPTIONS=detect_leaks=0 "$ROOT/build-sanitize/corvane-sim" --player random --minutes 1 \
-  >"$ROOT/build-sanitize/soak.log")
-tail -n 1 "$ROOT/build-sanitize/soak.log"
+(cd "$ROOT/map" && ASAN_OPTIONS=detect_leaks=0 "$SANITIZE/corvane-sim" --player random --minutes 1 \
+  >"$SANITIZE/soak.log")
+tail -n 1 "$SANITIZE/soak.log"
 
 if ls "$ROOT"/tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   echo "== fuzz targets, ${FUZZ_SECONDS:-15} s each"

@@ -1,3 +1,4 @@
+// The frame loop: the steps of one frame in their fixed order, the per-frame counters, the victory test.
 #include "app/game_loop.h"
 
 #include <SDL.h>
@@ -194,11 +195,13 @@ void RunFrame(void) {
 // The ship's pictures of the lift and console screens follow the picture scale.
 void ScaleShipRects(float factor) {
   if (factor == 1.0f) return;
-  for (int d = 0; d < curShip.level_count && d < SHIP_MAX_LEVELS; d++)
+  // By deck number, as the side view lights them, whatever the numbers.
+  for (int d = 0; d < SHIP_MAX_LEVELS; d++)
     for (int r = 0; r < curShip.deck_rect_counts[d] && r < SHIP_MAX_DECK_RECTS; r++)
       ScaleRect(&curShip.deck_rects[d][r], factor);
-  for (int r = 0; r < curShip.lift_row_count && r < SHIP_MAX_LIFT_ROWS; r++)
-    ScaleRect(&curShip.lift_row_rects[r], factor);
+  // Shafts are stored by their own numbers, which may leave gaps; the ones
+  // the lift file leaves out are empty.
+  for (int r = 0; r < SHIP_MAX_LIFT_ROWS; r++) ScaleRect(&curShip.lift_row_rects[r], factor);
 }
 
 void RunMissionLoop(void) {

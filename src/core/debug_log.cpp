@@ -1,3 +1,4 @@
+// The levelled diagnostic log on standard error.
 #include "core/debug_log.h"
 
 #include <cstdarg>

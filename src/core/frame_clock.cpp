@@ -1,3 +1,4 @@
+// The clock, real or virtual, and the measured length of the frame before.
 #include "core/frame_clock.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The counters of the running game: the end of a mission, the score, the death count, the alert.
 #include "core/game_state.h"
 
 int GameOver = 0;

@@ -1,3 +1,4 @@
+// Events read into the key table, the pointer, the buttons and the stick, and the queries on them.
 #include "core/input.h"
 
 #include <cstdio>
@@ -205,64 +206,89 @@ static void JoyButton(int button, int down) {
   ShutdownProgram(0);
 }
 
+// A key pressed or released, with the modifiers held at that moment; a press
+// is also kept as the newest key-down.
+static void KeyEvent(const SDL_KeyboardEvent &key, int down) {
+  modifier_mask = key.keysym.mod;
+  SetKey(key.keysym.sym, (Uint8)down);
+  if (down) newest_keydown = key.keysym.sym;
+}
+
+// The pointer's offset from the centre of the combat window.
+static void PointerMoved(const SDL_MouseMotionEvent &motion) {
+  input_axis.x = motion.x + 16 - UserRect.x - UserRect.w / 2;
+  input_axis.y = motion.y + 16 - UserRect.y - UserRect.h / 2;
+  last_mouse_time = ClockTicks();
+}
+
+// The left button latches a click, the middle one stands for right Shift,
+// the wheel counts its steps.
+static void MouseButtonDown(int button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      left_click_latch = 1;
+      left_button_down = 1;
+      break;
+    case SDL_BUTTON_RIGHT:
+      right_button = 1;
+      break;
+    case SDL_BUTTON_MIDDLE:
+      key_table[SDLK_RSHIFT] = 1;
+      break;
+    case SDL_BUTTON_WHEELUP:
+      wheel_up_count++;
+      break;
+    case SDL_BUTTON_WHEELDOWN:
+      wheel_down_count++;
+      break;
+    default:
+      break;
+  }
+  last_mouse_time = ClockTicks();
+}
+
+static void MouseButtonUp(int button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      left_click_latch = 0;
+      left_button_down = 0;
+      break;
+    case SDL_BUTTON_RIGHT:
+      right_button = 0;
+      break;
+    case SDL_BUTTON_MIDDLE:
+      key_table[SDLK_RSHIFT] = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+// The stick's axes 0 and 1 (or 3 and 4 on a pad of more than four axes) aim.
+static void StickMoved(const SDL_JoyAxisEvent &axis) {
+  if (axis.axis == 0 || (axis_count > 4 && axis.axis == 3)) input_axis.x = axis.value;
+  if (axis.axis == 1 || (axis_count > 4 && axis.axis == 4)) input_axis.y = axis.value;
+}
+
 static void HandleEvent(const SDL_Event &event) {
   switch (event.type) {
     case SDL_KEYDOWN:
-      modifier_mask = event.key.keysym.mod;
-      SetKey(event.key.keysym.sym, 1);
-      newest_keydown = event.key.keysym.sym;
+      KeyEvent(event.key, 1);
       break;
     case SDL_KEYUP:
-      modifier_mask = event.key.keysym.mod;
-      SetKey(event.key.keysym.sym, 0);
+      KeyEvent(event.key, 0);
       break;
     case SDL_MOUSEMOTION:
-      input_axis.x = event.motion.x + 16 - UserRect.x - UserRect.w / 2;
-      input_axis.y = event.motion.y + 16 - UserRect.y - UserRect.h / 2;
-      last_mouse_time = ClockTicks();
+      PointerMoved(event.motion);
       break;
     case SDL_MOUSEBUTTONDOWN:
-      switch (event.button.button) {
-        case SDL_BUTTON_LEFT:
-          left_click_latch = 1;
-          left_button_down = 1;
-          break;
-        case SDL_BUTTON_RIGHT:
-          right_button = 1;
-          break;
-        case SDL_BUTTON_MIDDLE:
-          key_table[SDLK_RSHIFT] = 1;
-          break;
-        case SDL_BUTTON_WHEELUP:
-          wheel_up_count++;
-          break;
-        case SDL_BUTTON_WHEELDOWN:
-          wheel_down_count++;
-          break;
-        default:
-          break;
-      }
-      last_mouse_time = ClockTicks();
+      MouseButtonDown(event.button.button);
       break;
     case SDL_MOUSEBUTTONUP:
-      switch (event.button.button) {
-        case SDL_BUTTON_LEFT:
-          left_click_latch = 0;
-          left_button_down = 0;
-          break;
-        case SDL_BUTTON_RIGHT:
-          right_button = 0;
-          break;
-        case SDL_BUTTON_MIDDLE:
-          key_table[SDLK_RSHIFT] = 0;
-          break;
-        default:
-          break;
-      }
+      MouseButtonUp(event.button.button);
       break;
     case SDL_JOYAXISMOTION:
-      if (event.jaxis.axis == 0 || (axis_count > 4 && event.jaxis.axis == 3)) input_axis.x = event.jaxis.value;
-      if (event.jaxis.axis == 1 || (axis_count > 4 && event.jaxis.axis == 4)) input_axis.y = event.jaxis.value;
+      StickMoved(event.jaxis);
       break;
     case SDL_JOYBUTTONDOWN:
       JoyButton(event.jbutton.button, 1);

@@ -1,3 +1,4 @@
+// The layout rectangles of the 640 x 480 screen and their rescale.
 #include "core/layout.h"
 
 SDL_Rect ScreenRect = {0, 0, 640, 480};

@@ -1,3 +1,4 @@
+// The one generator of random draws and its seeding.
 #include "core/random.h"
 
 #include <cstdlib>

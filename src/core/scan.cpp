@@ -1,3 +1,4 @@
+// The bounded scan of one value out of a text.
 #include "core/scan.h"
 
 #include <cstdio>

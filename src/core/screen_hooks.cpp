@@ -1,3 +1,4 @@
+// The screens the rules open, installed by start-up; with none installed the rules go on.
 #include "core/screen_hooks.h"
 
 static TakeoverScreenHook takeover_screen = nullptr;

@@ -1,3 +1,4 @@
+// The player's settings: their defaults and ranges, the overrides of a run, and the settings file.
 #include "core/settings.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// Flags that low floors set and high floors act on.
 #include "core/shared_flags.h"
 
 int BannerDirty = 1;

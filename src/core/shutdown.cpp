@@ -1,3 +1,4 @@
+// The end of the program with its saves and the end signals, and the allocator that never fails.
 #include "core/shutdown.h"
 
 #include <unistd.h>

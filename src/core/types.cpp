@@ -1,3 +1,4 @@
+// The names of the status values, as the banner shows them.
 #include "core/types.h"
 
 const char *const StatusNames[STATUS_COUNT] = {

@@ -1,3 +1,4 @@
+// The high-score table: its file read, a new score placed, and saves under a lock that keep other copies' scores.
 #include "data/highscores.h"
 
 #include <errno.h>

@@ -1,3 +1,4 @@
+// The marked-text files: finding, reading up to the end marker, searching labels, the framed report.
 #include "data/marked_text.h"
 
 #include <sys/stat.h>
@@ -228,6 +229,8 @@ char *ReadAndMalocStringFromData(const char *p, const char *start_marker, const 
                      "The string that couldn't be located was: %s",
                      end_marker);
   long length = (long)(end - start);
+  // The rest of a line written with carriage return and line feed ends before both.
+  if (end_marker[0] == '\n' && length > 0 && start[length - 1] == '\r') length--;
   char *copy = (char *)MyMalloc(length + 1);
   memcpy(copy, start, (size_t)length);
   copy[length] = '\0';

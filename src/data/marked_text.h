@@ -43,7 +43,9 @@ char *LocateStringInData(const char *p, const char *marker);
 // size of the destination buffer and a longer word is cut to fit.
 void ReadValueFromString(const char *p, const char *label, const char *format, void *destination, size_t capacity = 0);
 
-// A new buffer with the text between start marker and end marker; fatal when either is missing.
+// A new buffer with the text between start marker and end marker; fatal when
+// either is missing. With an end marker from a line feed on, a carriage return
+// right before it is left out: the rest of a line never holds its line end.
 char *ReadAndMalocStringFromData(const char *p, const char *start_marker, const char *end_marker);
 
 // Occurrences of marker from p, not overlapping.

@@ -1,3 +1,4 @@
+// The ruleset file read into the general constants and the droid, bullet and blast tables.
 #include "data/ruleset.h"
 
 #include <cstdlib>

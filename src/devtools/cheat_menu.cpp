@@ -1,3 +1,4 @@
+// The cheat menu: droid and waypoint lists, teleport, a new body, energy and switches, for testing.
 #include "devtools/cheat_menu.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Hostile droids firing at the Influencer, and the destruction of a droid with its score.
 #include "play/attack.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The bullet and blast tables: flight, hit tests in sub-steps, blasts and their damage.
 #include "play/bullets_blasts.h"
 
 #include <cmath>

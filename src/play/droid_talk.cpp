@@ -1,3 +1,4 @@
+// The remarks of the Influencer and the droids when burnt, bumped into or hit.
 #include "play/droid_talk.h"
 
 #include <cstdio>

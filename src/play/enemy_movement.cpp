@@ -1,3 +1,4 @@
+// The droids' placement on waypoints, healing, animation, walking and contacts with each other.
 #include "play/enemy_movement.h"
 
 #include <cmath>

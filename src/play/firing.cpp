@@ -1,3 +1,4 @@
+// The Influencer's shot, its explosion and the defeat sequence.
 #include "play/firing.h"
 
 #include <cmath>

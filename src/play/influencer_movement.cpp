@@ -1,3 +1,4 @@
+// The Influencer's step of a frame: input and modes, speed, walls, contacts with droids.
 #include "play/influencer_movement.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The mission file read and a mission started: its data files, the start point, the droids placed.
 #include "play/mission.h"
 
 #include <cstdio>
@@ -32,6 +33,7 @@ char *EndTitleText = nullptr;
 char *MissionStartComment = nullptr;
 int MissionStartPointCount = 0;
 int MissionStartPoint = 0;
+char MissionFilePath[FIND_FILE_PATH_SIZE] = "";
 
 static const char *const MISSION_FUNCTION = "In function 'char* LoadMission ( char* MissionName ):";
 static const char *const MISSION_END = "*** End of Mission File ***";
@@ -55,25 +57,59 @@ void ReadMissionName(const char *text, const char *label, char *buffer, size_t s
   free(word);
 }
 
-// The value of "%d" right after label, searched from p; returns the position
-// just after the label. A value that does not scan keeps *value.
-static const char *ReadStartValue(const char *p, const char *label, int *value) {
-  const char *at = LocateStringInData(p, label);
-  ReadValueFromString(at, label, "%d", value);
-  return at + strlen(label);
+// Where the entry's label stands, searched from p up to end (the next entry);
+// none when the entry lacks it.
+static const char *FindInEntry(const char *p, const char *end, const char *label) {
+  const char *at = strstr(p, label);
+  return at != nullptr && at < end ? at : nullptr;
+}
+
+// The number after the entry's label, searched from p; returns the position
+// just after the label. An entry without the label, or without a number after
+// it, would take another entry's value or none: a data error.
+static const char *ReadStartValue(const char *p, const char *end, const char *label, int *value, int k, int n) {
+  const char *at = FindInEntry(p, end, label);
+  if (at == nullptr)
+    FatalDataProblem(MISSION_FUNCTION, "Start point %d of %d in the mission file %s has no %s of its own.", k + 1, n,
+                     MissionFilePath, label);
+  at += strlen(label);
+  if (sscanf(at, "%d", value) != 1)
+    FatalDataProblem(MISSION_FUNCTION, "Start point %d of %d in the mission file %s has no number after %s.", k + 1, n,
+                     MissionFilePath, label);
+  return at;
 }
 
 int ReadMissionStartPoint(const char *text, int k, int *deck, int *x, int *y) {
-  if (k < 0 || k >= CountOccurrences(text, START_POINT)) return -1;
+  int n = CountOccurrences(text, START_POINT);
+  if (k < 0 || k >= n) return -1;
   const char *p = text;
   for (int i = 0; i <= k; i++) p = strstr(p, START_POINT) + strlen(START_POINT);
-  *deck = -1;
-  *x = 0;
-  *y = 0;
-  p = ReadStartValue(p, "Level=", deck);
-  p = ReadStartValue(p, "XPos=", x);
-  ReadStartValue(p, "YPos=", y);
+  const char *end = strstr(p, START_POINT);
+  if (end == nullptr) end = p + strlen(p);
+  p = ReadStartValue(p, end, "Level=", deck, k, n);
+  p = ReadStartValue(p, end, "XPos=", x, k, n);
+  ReadStartValue(p, end, "YPos=", y, k, n);
   return 0;
+}
+
+// Every start point has to name a deck of the ship and a tile on it, whichever
+// is chosen this time.
+static void RequireStartPoints(const char *text, int n) {
+  for (int k = 0; k < n; k++) {
+    int d = -1, x = 0, y = 0;
+    ReadMissionStartPoint(text, k, &d, &x, &y);
+    if (d < 0 || d >= curShip.level_count)
+      FatalDataProblem(MISSION_FUNCTION,
+                       "Start point %d of %d in the mission file %s names the deck at position %d of the ship "
+                       "file, but the ship has only %d decks (positions 0 to %d).",
+                       k + 1, n, MissionFilePath, d, curShip.level_count, curShip.level_count - 1);
+    const Level *level = curShip.levels[d];
+    if (x < 0 || y < 0 || x >= level->xlen || y >= level->ylen)
+      FatalDataProblem(MISSION_FUNCTION,
+                       "Start point %d of %d in the mission file %s lies at (%d, %d), outside the %d x %d tiles of "
+                       "the deck at position %d.",
+                       k + 1, n, MissionFilePath, x, y, level->xlen, level->ylen, d);
+  }
 }
 
 static void ChooseStartPoint(const char *text) {
@@ -83,20 +119,13 @@ static void ChooseStartPoint(const char *text) {
     ShutdownProgram(-1);
   }
   DebugLog(1, "\nFound %d different starting points for the mission in the mission file.", n);
+  RequireStartPoints(text, n);
 
   int k = RandomUpTo(n - 1);
   if (k < 0) k = 0;
   if (k > n - 1) k = n - 1;
-
-  // A start point lacking one of its labels, or naming no deck of the ship, is a data error.
-  int d = -1, x = 0, y = 0;
+  int d = 0, x = 0, y = 0;
   ReadMissionStartPoint(text, k, &d, &x, &y);
-  if (d < 0 || d >= curShip.level_count)
-    FatalDataProblem(MISSION_FUNCTION,
-                     "A start point of the mission file names the deck at position %d of the\n"
-                     "ship file, but the ship has only %d decks (positions 0 to %d).\n\n"
-                     "The start point concerned is number %d of %d.",
-                     d, curShip.level_count, curShip.level_count - 1, k + 1, n);
 
   MissionStartPointCount = n;
   MissionStartPoint = k;
@@ -111,7 +140,9 @@ static void ChooseStartPoint(const char *text) {
 static char *mission_text = nullptr;
 
 char *LoadMission(const char *name) {
-  char *text = ReadHeldDataFile(find_file(name, "map/", PLAIN_DIR, CRITICAL), MISSION_END, &mission_text);
+  const char *path = find_file(name, "map/", PLAIN_DIR, CRITICAL);
+  snprintf(MissionFilePath, sizeof MissionFilePath, "%s", path != nullptr ? path : name);
+  char *text = ReadHeldDataFile(path, MISSION_END, &mission_text);
   char file_name[MISSION_FILE_NAME_SIZE];
 
   ReadMissionName(text, "Physics ('game.dat') file to use for this mission: ", file_name, sizeof file_name);

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "data/marked_text.h"
+
 enum {
   MISSION_FILE_NAME_SIZE = 500,  // a data file name and its terminator
   MISSION_SONG_NAME_SIZE = 1000  // the end-title song and its terminator
@@ -18,6 +20,8 @@ extern char *MissionStartComment;
 // Start points listed in the mission file, and the position (0-based) of the chosen one.
 extern int MissionStartPointCount;
 extern int MissionStartPoint;
+// Where the mission file being read was found, for the reports on its data.
+extern char MissionFilePath[FIND_FILE_PATH_SIZE];
 
 // One word after label in text into a buffer of size bytes; a longer word
 // would name some other file once cut, so it is a data error.
@@ -25,14 +29,16 @@ void ReadMissionName(const char *text, const char *label, char *buffer, size_t s
 
 // Reads the mission file name from "map/" and everything it names: the
 // ruleset, the ship, the lifts, the opening remark, the crew, the end title,
-// and the start point chosen at random (CurLevel and Me.pos). Opens no window.
+// and the start point chosen at random (CurLevel and Me.pos); every start
+// point has to name a deck of the ship and a tile on it. Opens no window.
 // Returns the mission text for the briefing; the caller releases it.
 // Data errors end the program.
 char *LoadMission(const char *name);
 
 // Start point k (0 for the first) of the mission text: the deck position
 // (into the ship's deck table), column and row; 0, or -1 when the text has no
-// start point k. A start point lacking one of its labels is a data error.
+// start point k. A start point lacking one of its labels before the next
+// start point, or a number after one, is a data error.
 int ReadMissionStartPoint(const char *text, int k, int *deck, int *x, int *y);
 
 // The whole start of a mission: resets the per-mission state, loads the

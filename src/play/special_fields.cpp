@@ -1,3 +1,4 @@
+// The tile under the Influencer at work: consoles, lifts and refresh points.
 #include "play/special_fields.h"
 
 #include <cmath>

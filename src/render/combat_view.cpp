@@ -1,3 +1,4 @@
+// Drawing the combat view (deck, remains, droids, bullets, blasts, status strip) and the banner.
 #include "render/combat_view.h"
 
 #include <SDL_rotozoom.h>
@@ -322,14 +323,14 @@ static void DrawTiles(int mask) {
     end_col = (int)(Me.pos.x + 7);
   }
   int color = CurLevel->color;
-  if (color < 0 || color >= DECK_COLORS) return;
+  if (color < 0 || color >= LEVEL_COLORS) return;
   int test_sight = !GameConfig.AllMapVisible && !(mask & COMBAT_WHOLE_DECK);
   int cx = CentreX(), cy = CentreY();
   for (int row = first_row; row < end_row; row++)
     for (int col = first_col; col < end_col; col++) {
       if (test_sight && !TileInSight(col, row)) continue;
       int code = TileAt(CurLevel, (float)col, (float)row);
-      if (code < 0 || code >= TILE_CODES) continue;
+      if (code < 0 || code >= TILE_CODE_COUNT) continue;
       int x = cx + (int)nearbyint(((double)col - Me.pos.x - 0.5) * BlockRect.w);
       int y = cy + (int)nearbyint(((double)row - Me.pos.y - 0.5) * BlockRect.h);
       BlitAt(MapBlockPictures[color][code], x, y);

@@ -1,3 +1,4 @@
+// Pixel effects: the dimming grid, colour filters, white noise, the flash, and the screenshot.
 #include "render/effects.h"
 
 #include <fcntl.h>
@@ -214,6 +215,12 @@ void SaveScreenshot(void) {
   DebugLog(0, "WARNING: Could not write the screenshot Screenshot_%d.bmp in the working folder or in %s\n",
            ScreenshotCount, ConfigDir);
   snprintf(notice, sizeof notice, "Screenshot not saved");
+}
+
+void ResetScreenshots(void) {
+  ScreenshotCount = 0;
+  notice[0] = '\0';
+  notice_since = 0;
 }
 
 void DrawScreenshotNotice(void) {

@@ -31,5 +31,7 @@ void SaveScreenshot(void);
 // window, for 2 s after the key.
 enum { SCREENSHOT_NOTICE_MS = 2000, SCREENSHOT_TRIES = 100000 };
 void DrawScreenshotNotice(void);
+// Test seam: the screenshots as at program start, numbered from 0, no notice shown.
+void ResetScreenshots(void);
 
 #endif

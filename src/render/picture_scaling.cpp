@@ -1,3 +1,4 @@
+// The rescale of the layout and of every loaded picture, and the zoom of the tiles for the deck map.
 #include "render/picture_scaling.h"
 
 #include <SDL_rotozoom.h>
@@ -67,8 +68,8 @@ void RescaleAllPictures(float factor) {
   if (first_rescale) ScaleLayoutRects(factor);
 
   PrintAtCursor(Screen, UserRect.x + 50, -1, "Rescaling graphics ...");
-  for (int color = 0; color < DECK_COLORS; color++)
-    for (int tile = 0; tile < TILE_CODES; tile++) {
+  for (int color = 0; color < LEVEL_COLORS; color++)
+    for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
       // Until the deck overview zooms them, the drawn tiles are the loaded ones.
       if (MapBlockPictures[color][tile] != MapBlockSources[color][tile]) FreePicture(&MapBlockPictures[color][tile]);
       RescaleForScreen(&MapBlockSources[color][tile], factor, 1);
@@ -121,8 +122,8 @@ void ZoomMapBlocks(float factor) {
     zoom_base_rect = BlockRect;
     zoom_base_taken = 1;
   }
-  for (int color = 0; color < DECK_COLORS; color++)
-    for (int tile = 0; tile < TILE_CODES; tile++) {
+  for (int color = 0; color < LEVEL_COLORS; color++)
+    for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
       SDL_Surface *&drawn = MapBlockPictures[color][tile];
       if (drawn != MapBlockSources[color][tile]) FreePicture(&drawn);
       drawn = nullptr;

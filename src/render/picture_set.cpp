@@ -1,3 +1,4 @@
+// The loaded pictures and their primitives: cut blocks, the screen's format, packed pictures, cursors.
 #include "render/picture_set.h"
 
 #include <SDL_image.h>
@@ -11,8 +12,8 @@
 #include "data/marked_text.h"
 #include "render/video.h"
 
-SDL_Surface *MapBlockSources[DECK_COLORS][TILE_CODES];
-SDL_Surface *MapBlockPictures[DECK_COLORS][TILE_CODES];
+SDL_Surface *MapBlockSources[LEVEL_COLORS][TILE_CODE_COUNT];
+SDL_Surface *MapBlockPictures[LEVEL_COLORS][TILE_CODE_COUNT];
 SDL_Surface *InfluencerPictures[DROID_PHASES];
 SDL_Surface *EnemyPictures[DROID_PHASES];
 SDL_Surface *InfluencerDigitPictures[DIGIT_PICTURES];
@@ -119,6 +120,43 @@ static int cut_sheet_alpha = 0;
 static char cut_sheet_name[FIND_FILE_PATH_SIZE];  // for the refusal of a block outside it
 
 void ReleaseCutSheet(void) { FreePicture(&cut_sheet); }
+
+static void FreeCursor(SDL_Cursor **cursor) {
+  // SDL puts its own cursor back when the one in use goes.
+  if (*cursor != nullptr) SDL_FreeCursor(*cursor);
+  *cursor = nullptr;
+}
+
+void ReleasePictureSet(void) {
+  for (int color = 0; color < LEVEL_COLORS; color++)
+    for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
+      // A drawn tile is its source until the deck overview zooms it.
+      if (MapBlockPictures[color][tile] != MapBlockSources[color][tile]) FreePicture(&MapBlockPictures[color][tile]);
+      MapBlockPictures[color][tile] = nullptr;
+      FreePicture(&MapBlockSources[color][tile]);
+    }
+  for (int phase = 0; phase < DROID_PHASES; phase++) {
+    FreePicture(&InfluencerPictures[phase]);
+    FreePicture(&EnemyPictures[phase]);
+  }
+  for (int digit = 0; digit < DIGIT_PICTURES; digit++) {
+    FreePicture(&InfluencerDigitPictures[digit]);
+    FreePicture(&EnemyDigitPictures[digit]);
+  }
+  SDL_Surface **const singles[] = {&ShipOnPicture,    &ShipOffPicture,    &ComposeBlock,      &TakeoverBgPicture,
+                                   &ConsoleFgPicture, &ConsoleBg1Picture, &ConsoleBg2Picture, &ArrowUpPicture,
+                                   &ArrowDownPicture, &ArrowRightPicture, &ArrowLeftPicture,  &BannerPicture,
+                                   &FinalDroidPicture};
+  for (SDL_Surface **picture : singles) FreePicture(picture);
+  for (SDL_RWops *&portrait : PackedPortraits) {
+    FreeRawPic(portrait);
+    portrait = nullptr;
+  }
+  for (SDL_Surface *&decal : DecalPictures) FreePicture(&decal);
+  FreeCursor(&ArrowCursor);
+  FreeCursor(&CrosshairCursor);
+  ReleaseCutSheet();
+}
 
 // Whether every channel of the format is a whole byte.
 static int ByteChannels(const SDL_PixelFormat *f) {

@@ -6,9 +6,9 @@
 
 #include <SDL.h>
 
+#include "world/ship.h"
+
 enum {
-  DECK_COLORS = 7,
-  TILE_CODES = 51,
   DROID_PHASES = 8,
   DIGIT_PICTURES = 10,
   PORTRAIT_COUNT = 24,
@@ -16,8 +16,9 @@ enum {
   CUT_SHEET_ONLY = 4  // CutBlock flag: load and hold the sheet, return nothing
 };
 
-extern SDL_Surface *MapBlockSources[DECK_COLORS][TILE_CODES];
-extern SDL_Surface *MapBlockPictures[DECK_COLORS][TILE_CODES];
+// The tile pictures of every deck colour, indexed by colour and tile code.
+extern SDL_Surface *MapBlockSources[LEVEL_COLORS][TILE_CODE_COUNT];
+extern SDL_Surface *MapBlockPictures[LEVEL_COLORS][TILE_CODE_COUNT];
 extern SDL_Surface *InfluencerPictures[DROID_PHASES];
 extern SDL_Surface *EnemyPictures[DROID_PHASES];
 extern SDL_Surface *InfluencerDigitPictures[DIGIT_PICTURES];
@@ -66,6 +67,10 @@ void ReleaseCutSheet(void);
 // Whether sheet holds a grid of rows x columns blocks of block's size with
 // 2-pixel gaps; *need_w x *need_h is the size that takes.
 int SheetHoldsGrid(const SDL_Surface *sheet, int rows, int columns, const SDL_Rect *block, int *need_w, int *need_h);
+// Frees every picture, stream and cursor above with the sheet CutBlock holds,
+// and clears each global. Call it while video is open: SDL frees the cursor in
+// use itself when video closes.
+void ReleasePictureSet(void);
 
 // An in-memory stream over the whole file; ends the program when it cannot be read.
 SDL_RWops *load_raw_pic(const char *file);

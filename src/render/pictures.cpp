@@ -1,3 +1,4 @@
+// Loading every picture and font of the game and the theme in use, and changing the theme.
 #include "render/pictures.h"
 
 #include <SDL_image.h>
@@ -22,8 +23,6 @@
 #include "play/bullets_blasts.h"
 
 static int first_call = 1;
-
-void ResetPictureLoading(void) { first_call = 1; }
 
 static const char *PlainFile(const char *name) { return find_file(name, "graphics/", PLAIN_DIR, CRITICAL); }
 
@@ -68,8 +67,8 @@ static int SheetFits(const ThemeLoad *load, int sheet, const SDL_Surface *pictur
   int rows = 0, columns = 0;
   const SDL_Rect *block = &SourceBlockRect;
   if (sheet == THEME_SHEET_MAP_BLOCKS) {
-    rows = DECK_COLORS;
-    columns = TILE_CODES;
+    rows = LEVEL_COLORS;
+    columns = TILE_CODE_COUNT;
   } else if (sheet == THEME_SHEET_DROIDS) {
     rows = 2;
     columns = DROID_PHASES;
@@ -146,8 +145,8 @@ static void TakeAsIs(SDL_Surface **slot, ThemeFiles *files, int sheet) {
 
 static void CutThemeSheets(ThemeFiles *files, int *ok) {
   HoldThemeSheet(files, THEME_SHEET_MAP_BLOCKS);
-  for (int color = 0; color < DECK_COLORS; color++)
-    for (int tile = 0; tile < TILE_CODES; tile++) {
+  for (int color = 0; color < LEVEL_COLORS; color++)
+    for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
       // A zoomed tile of the deck overview goes with its source.
       if (MapBlockPictures[color][tile] != MapBlockSources[color][tile]) FreePicture(&MapBlockPictures[color][tile]);
       CutInto(&MapBlockSources[color][tile], color, tile, &SourceBlockRect, ok);
@@ -246,6 +245,7 @@ static void LoadFixedPictures(int *ok) {
   } else {
     DebugLog(0, "WARNING: deactivated display of droid-decals\n");
     GameConfig.ShowDecals = 0;
+    for (SDL_Surface *&decal : DecalPictures) FreePicture(&decal);
   }
 }
 
@@ -292,6 +292,19 @@ static int InstallTheme(ThemeFiles *files, BitmapFont *old_font) {
   SelectFont(old_font);
   first_call = 0;
   return ok;
+}
+
+void ReleasePictures(void) {
+  ForgetRotatedBullets();
+  ForgetComposedDroids();
+  for (int type = 0; Bulletmap != nullptr && type < BulletTypeCount; type++)
+    for (SDL_Surface *&picture : Bulletmap[type].pictures) FreePicture(&picture);
+  for (BlastSpec &blast : Blastmap)
+    for (SDL_Surface *&picture : blast.pictures) FreePicture(&picture);
+  FreePicture(&TakeoverElementsPicture);
+  ReleasePictureSet();
+  ReleaseGameFonts();
+  first_call = 1;
 }
 
 int InitPictures(void) {

@@ -24,7 +24,10 @@ int InitPictures(void);
 // program). Returns InitPictures' result otherwise.
 int ChangeTheme(int index, char *why, size_t why_size);
 
-// Test seam: the next InitPictures counts as the first again.
-void ResetPictureLoading(void);
+// Frees every picture, cursor and font that InitPictures set, with the
+// pictures made from them (rotated bullets, composed droids), and clears each
+// global, so the next InitPictures loads as the first one did (the layout
+// keeps its scale). Call it while video is open.
+void ReleasePictures(void);
 
 #endif

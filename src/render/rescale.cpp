@@ -1,3 +1,4 @@
+// One picture scaled, in place, by a factor.
 #include "render/rescale.h"
 
 #include <SDL_rotozoom.h>

@@ -1,3 +1,4 @@
+// The takeover sheet cut into the board's pieces, and the board's layout positions with their rescale.
 #include "render/takeover_sheet.h"
 
 #include "core/layout.h"

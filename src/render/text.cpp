@@ -1,6 +1,7 @@
+// The text terminal: the cursor, printing at it, wrapped and scrolling text
+// and the text entry by character wheel.
 #include "render/text.h"
 
-#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,10 @@ SDL_Surface *CopySurfaceArea(SDL_Surface *source, SDL_Rect area) {
   return copy;
 }
 
+// A carriage return ends a line as a line feed does; the pair of the two
+// (a line end written on another system) ends one line.
+static int IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
 void PrintAtCursor(SDL_Surface *surface, int x, int y, const char *format, ...) {
   if (x == -1) x = TextCursorX;
   if (y == -1) y = TextCursorY;
@@ -68,7 +73,7 @@ void PrintAtCursor(SDL_Surface *surface, int x, int y, const char *format, ...) 
     UpdateDisplayArea(
         {ClampToRect16(x), ClampToRect16(y), (Uint16)(width > 65535 ? 65535 : width), (Uint16)(GlyphHeight(font) + 2)});
   size_t length = strlen(cursor_text);
-  if (length > 0 && cursor_text[length - 1] == '\n') {
+  if (length > 0 && IsLineEnd(cursor_text[length - 1])) {
     TextCursorX = x;
     TextCursorY = (int)(y + (GlyphHeight(font) + 2) * 1.1);
   } else {
@@ -77,13 +82,18 @@ void PrintAtCursor(SDL_Surface *surface, int x, int y, const char *format, ...) 
   }
 }
 
-void DisplayChar(int code) {
-  if (code < 0 || code > 255 || !isprint(code)) {
-    printf("Illegal char passed to DisplayChar(): %d \n", code);
-    ShutdownProgram(-1);
-  }
+// Draws the glyph of a code that ShownCode gave at the cursor and moves on.
+static void ShowCode(int code) {
+  if (code < 0) return;
   DrawGlyph(Screen, TextCursorX, TextCursorY, code);
   TextCursorX += GlyphWidth(SelectedFont(), code);
+}
+
+void DisplayChar(int code) {
+  if (code <= 0 || code > 255) return;
+  const char one[2] = {(char)code, 0};
+  int length;
+  ShowCode(ShownCode(SelectedFont(), one, &length));
 }
 
 static SDL_Rect WholeScreen(void) { return {0, 0, ScreenRect.w, ScreenRect.h}; }
@@ -94,12 +104,13 @@ int linebreak_needed(const char *text, const SDL_Rect *rect) {
     ShutdownProgram(-1);
   }
   SDL_Rect area = rect != nullptr ? *rect : WholeScreen();
-  if (text[0] != ' ' || text[1] == ' ' || text[1] == '\n' || text[1] == 0) return 0;
+  if (text[0] != ' ' || text[1] == ' ' || IsLineEnd(text[1]) || text[1] == 0) return 0;
   BitmapFont *font = SelectedFont();
   int right = area.x + area.w;
-  int sum = 0;
-  for (const unsigned char *p = (const unsigned char *)text + 1; *p != 0 && *p != ' ' && *p != '\n'; p++) {
-    int w = GlyphWidth(font, *p);
+  int sum = 0, length = 1;
+  for (const char *p = text + 1; *p != 0 && *p != ' ' && !IsLineEnd(*p); p += length) {
+    int code = ShownCode(font, p, &length);
+    int w = code >= 0 ? GlyphWidth(font, code) : 0;
     sum += w;
     if (TextCursorX + sum > right - w) return 1;
   }
@@ -124,16 +135,19 @@ int ShowWrappedText(const char *text, int x, int y, const SDL_Rect *rect) {
   // The break test comes before each character, the first one too, so a
   // text that starts with a blank and a word too long for the line starts on
   // the next line.
-  for (const char *p = text != nullptr ? text : ""; *p != 0; p++) {
+  int length = 1;
+  for (const char *p = text != nullptr ? text : ""; *p != 0; p += length) {
+    length = 1;
     if (linebreak_needed(p, &area)) {
       NewLine(area);
       p++;  // the blank that broke the line is not drawn
     }
     if (TextCursorY >= area.y + area.h) break;
-    if (*p == '\n') {
+    if (IsLineEnd(*p)) {
+      if (p[0] == '\r' && p[1] == '\n') length = 2;
       NewLine(area);
     } else {
-      DisplayChar((unsigned char)*p);
+      ShowCode(ShownCode(SelectedFont(), p, &length));
     }
   }
   if (Screen != nullptr) SDL_SetClipRect(Screen, &old_clip);

@@ -21,16 +21,19 @@ extern const char TextWheel[TEXT_WHEEL_CHARS + 3];
 
 // Formats and draws at (x, y); -1 keeps the cursor's value. Afterwards the
 // cursor stands after the text, or at the start of the next line when the
-// text ends with a line feed. Line feeds inside the text draw nothing.
+// text ends with a line end. Line ends inside the text draw nothing.
 void PrintAtCursor(SDL_Surface *surface, int x, int y, const char *format, ...) __attribute__((format(printf, 4, 5)));
-// Draws one printable character at the cursor and advances it; any other code ends the program.
+// Draws what the selected font shows for the byte code at the cursor and
+// advances it: a tab as a blank, a byte above 127 without glyph as the
+// stand-in "?", a control byte not at all.
 void DisplayChar(int code);
 // 1 when text starts with a single blank and the word after it does not fit
 // on the cursor's line of rect (it needs the room of its last glyph to spare).
 int linebreak_needed(const char *text, const SDL_Rect *rect);
 // Draws the text from (x, y) (-1 keeps the cursor), wrapped at blanks inside
-// rect (none: the whole screen, unclipped). 0 when the text ended above the
-// top of rect or started below its bottom, else 1.
+// rect (none: the whole screen, unclipped). A line feed, a carriage return or
+// the pair of both ends a line; other characters show as ShownCode says. 0
+// when the text ended above the top of rect or started below its bottom, else 1.
 int ShowWrappedText(const char *text, int x, int y, const SDL_Rect *rect);
 // Scrolls the text up through rect (none: the whole screen) until it has left
 // the top (0) or the player ends it with Space or a click once seconds have

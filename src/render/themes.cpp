@@ -1,3 +1,4 @@
+// The installed graphics themes, the one in use, and the reading of its "config.theme".
 #include "render/themes.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// The display's one door (flips, areas, pointer, gamma, full screen), the video mode, whole pictures.
 #include "render/video.h"
 
 #include <SDL_image.h>

@@ -1,3 +1,4 @@
+// The console terminal: its menu, the droid database, the deck map and the ship map.
 #include "shipsystems/console.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The droid information pages composed and drawn, and the turning droid portrait.
 #include "shipsystems/droid_pages.h"
 
 #include <SDL_image.h>

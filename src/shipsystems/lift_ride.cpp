@@ -1,3 +1,4 @@
+// The lift ride over the ship's side view, and the arrival on another deck.
 #include "shipsystems/lift_ride.h"
 
 #include <SDL.h>
@@ -22,10 +23,28 @@
 // A stop label the lift table really holds; anything else counts as no stop.
 static int IsStop(int label) { return label >= 0 && label <= curShip.lift_count && label < SHIP_MAX_LIFTS; }
 
-static Level *DeckByNumber(int number) {
-  for (int i = 0; i < curShip.level_count && i < SHIP_MAX_LEVELS; i++)
-    if (curShip.levels[i] != nullptr && curShip.levels[i]->number == number) return curShip.levels[i];
-  return nullptr;
+// The lift tile last found missing from the lift file. EnterLift runs in every
+// frame the activate key stays held on it; the refusal is said once.
+static struct { int deck, x, y; } refused = {-1, -1, -1};
+
+// The stop under the Influencer, or -1 after saying (once per tile) that the
+// tile is out of order.
+static int StopUnderInfluencer(void) {
+  int current = GetCurrentLift();
+  if (current >= 0) {
+    refused.deck = -1;
+    return current;
+  }
+  int x = 0, y = 0;
+  InfluencerTile(&x, &y);
+  if (refused.deck != CurLevel->number || refused.x != x || refused.y != y) {
+    fputs("Lift out of order, I'm so sorry !\n", stdout);
+    fflush(stdout);
+    refused.deck = CurLevel->number;
+    refused.x = x;
+    refused.y = y;
+  }
+  return -1;
 }
 
 // Copies a region of the lit side view over the unlit one at the picture origin.
@@ -59,6 +78,10 @@ void DrawShipSideView(int deck, int row) {
 
 void EnterLift(void) {
   DebugLog(2, "\nvoid EnterLift(void): Function call confirmed.");
+  // A tile the lift file lacks leaves the game as it was: the status, the
+  // frame clock and the pending presses.
+  int current = StopUnderInfluencer();
+  if (current < 0) return;
   HoldFrameDuration();
   KeyTaken(SDLK_SPACE);
   MouseLeftTaken();
@@ -68,11 +91,6 @@ void EnterLift(void) {
   HidePointer();
 
   int lit_deck = CurLevel->number;
-  int current = GetCurrentLift();
-  if (current < 0) {
-    fputs("Lift out of order, I'm so sorry !", stdout);
-    return;
-  }
 
   PlayEnterLiftSound();
   ChangeMusic(nullptr);
@@ -116,7 +134,7 @@ void EnterLift(void) {
   }
 
   if (lit_deck != CurLevel->number) {
-    Level *arrival = DeckByNumber(lit_deck);
+    Level *arrival = DeckWithNumber(lit_deck);
     if (arrival == nullptr) {
       // The lift file names a deck the ship does not have: the lift stays where it started.
       DebugLog(0, "WARNING: the lift leads to deck %d, which the ship does not have; staying on deck %d\n", lit_deck,

@@ -1,3 +1,4 @@
+// The circuit board's rules: circuits invented, current spread, rows won, the opponent and one bout.
 #include "takeover/board.h"
 
 #include <SDL.h>
@@ -246,84 +247,79 @@ void SpreadCurrent(void) {
   UpdateRowOwners();
 }
 
-void PlayTakeoverBout(const BoutDisplay *display) {
-  void (*show_text)(const char *) = display != nullptr ? display->show_text : nullptr;
-  void (*draw_board)(void) = display != nullptr ? display->draw_board : nullptr;
-  void (*each_pass)(void) = display != nullptr ? display->each_pass : nullptr;
+// The player's input of a bout, held from the pass it is read in until the
+// next game step uses it.
+struct BoutInput {
+  uint32_t press_time;  // when up or down was last latched; the repeat counts from it
+  int up_latch;
+  int down_latch;
+  int fire_latch;
+  int wheel_up;  // wheel steps not yet used
+  int wheel_down;
+};
 
-  ResetWheel();
-  PlayCountdownSound();
-  int countdown = COUNTDOWN_TICKS;
-  uint32_t step_clock = ClockTicks();
-  uint32_t tick_clock = step_clock;
-  uint32_t press_time = 0;
-  int up_latch = 0, down_latch = 0, fire_latch = 0;
-  int wheel_up = 0, wheel_down = 0;
-  int finishing = 0;
-
-  while (!finishing) {
-    if (each_pass != nullptr) each_pass();
-    uint32_t now = ClockTicks();
-    if (!up_latch && UpHeld()) {
-      up_latch = 1;
-      press_time = now;
-    }
-    if (!down_latch && DownHeld()) {
-      down_latch = 1;
-      press_time = now;
-    }
-    if (!fire_latch && (KeyHeld(SDLK_SPACE) || MouseLeftHeld())) fire_latch = 1;
-    if (WheelUpTaken()) wheel_up++;
-    if (WheelDownTaken()) wheel_down++;
-
-    // Ctrl+Alt+W wins at once; a plain W is left to the up latch, so held it repeats.
-    if (ModHeld(KMOD_CTRL) && ModHeld(KMOD_ALT) && KeyTaken('w')) {
-      LeadingColor = OwnColor;
-      return;
-    }
-
-    if (Elapsed(now, tick_clock) > COUNTDOWN_TICK_MS) {
-      countdown--;
-      if (show_text != nullptr) {
-        char text[32];
-        snprintf(text, sizeof text, "Finish-%d", countdown);
-        show_text(text);
-      }
-      if (countdown == 0) {
-        PlayEndCountdownSound();
-        finishing = 1;
-      } else if (countdown % 10 == 0) {
-        PlayCountdownSound();
-      }
-      CycleCurrentPhases();
-      tick_clock += COUNTDOWN_TICK_MS;
-    }
-
-    if (Elapsed(now, step_clock) > GAME_STEP_MS) {
-      RivalMove();
-      int repeat_due = Elapsed(now, press_time) > KEY_REPEAT_MS;
-      if (wheel_up > 0 || (up_latch && repeat_due)) {
-        if (--CapsuleRow[OwnColor] <= 0) CapsuleRow[OwnColor] = BOARD_ROWS;
-        if (!UpHeld()) up_latch = 0;
-        if (wheel_up > 0) wheel_up--;
-      }
-      if (wheel_down > 0 || (down_latch && repeat_due)) {
-        if (++CapsuleRow[OwnColor] > BOARD_ROWS) CapsuleRow[OwnColor] = 1;
-        if (!DownHeld()) down_latch = 0;
-        if (wheel_down > 0) wheel_down--;
-      }
-      if (fire_latch && CapsulesLeft[0] > 0) SetCapsule(OwnColor, 0, OWN_CAPSULE_LIFE);
-      fire_latch = 0;
-      ExpireCapsules();
-      SpreadCurrent();
-      step_clock += GAME_STEP_MS;
-    }
-
-    if (draw_board != nullptr) draw_board();
+// Latches what the player holds now: a first press of up or down (restarting
+// the repeat), fire, and the wheel's steps.
+static void LatchBoutInput(BoutInput *in, uint32_t now) {
+  if (!in->up_latch && UpHeld()) {
+    in->up_latch = 1;
+    in->press_time = now;
   }
+  if (!in->down_latch && DownHeld()) {
+    in->down_latch = 1;
+    in->press_time = now;
+  }
+  if (!in->fire_latch && (KeyHeld(SDLK_SPACE) || MouseLeftHeld())) in->fire_latch = 1;
+  if (WheelUpTaken()) in->wheel_up++;
+  if (WheelDownTaken()) in->wheel_down++;
+}
 
-  // Burn-out: no input, no opponent, the capsules burning down twice as fast.
-  uint32_t t = tick_clock + COUNTDOWN_TICK_MS;
+// One tick of the countdown: the "Finish-%d" text, its sounds and a current
+// phase. Returns 1 when the countdown has run out.
+static int TickCountdown(int *countdown, void (*show_text)(const char *)) {
+  int finished = 0;
+  (*countdown)--;
+  if (show_text != nullptr) {
+    char text[32];
+    snprintf(text, sizeof text, "Finish-%d", *countdown);
+    show_text(text);
+  }
+  if (*countdown == 0) {
+    PlayEndCountdownSound();
+    finished = 1;
+  } else if (*countdown % 10 == 0) {
+    PlayCountdownSound();
+  }
+  CycleCurrentPhases();
+  return finished;
+}
+
+// One game step: the opponent's move, then the player's latched input (a row
+// step by the wheel or a held key once its repeat is due, a capsule on fire),
+// then the capsules burn and the current spreads.
+static void PlayGameStep(BoutInput *in, uint32_t now) {
+  RivalMove();
+  int repeat_due = Elapsed(now, in->press_time) > KEY_REPEAT_MS;
+  if (in->wheel_up > 0 || (in->up_latch && repeat_due)) {
+    if (--CapsuleRow[OwnColor] <= 0) CapsuleRow[OwnColor] = BOARD_ROWS;
+    if (!UpHeld()) in->up_latch = 0;
+    if (in->wheel_up > 0) in->wheel_up--;
+  }
+  if (in->wheel_down > 0 || (in->down_latch && repeat_due)) {
+    if (++CapsuleRow[OwnColor] > BOARD_ROWS) CapsuleRow[OwnColor] = 1;
+    if (!DownHeld()) in->down_latch = 0;
+    if (in->wheel_down > 0) in->wheel_down--;
+  }
+  if (in->fire_latch && CapsulesLeft[0] > 0) SetCapsule(OwnColor, 0, OWN_CAPSULE_LIFE);
+  in->fire_latch = 0;
+  ExpireCapsules();
+  SpreadCurrent();
+}
+
+// Burn-out: no input, no opponent, the capsules burning down twice as fast,
+// one tick at a time from the tick after last_tick.
+static void BurnOut(void (*draw_board)(void), void (*each_pass)(void), uint32_t last_tick) {
+  uint32_t t = last_tick + COUNTDOWN_TICK_MS;
   for (int i = 0; i < BURN_OUT_TICKS; i++) {
     if (each_pass != nullptr) each_pass();
     while (Elapsed(ClockTicks(), t) < 0) ClockDelay(1);
@@ -334,4 +330,44 @@ void PlayTakeoverBout(const BoutDisplay *display) {
     if (draw_board != nullptr) draw_board();
     t += COUNTDOWN_TICK_MS;
   }
+}
+
+void PlayTakeoverBout(const BoutDisplay *display) {
+  void (*show_text)(const char *) = display != nullptr ? display->show_text : nullptr;
+  void (*draw_board)(void) = display != nullptr ? display->draw_board : nullptr;
+  void (*each_pass)(void) = display != nullptr ? display->each_pass : nullptr;
+
+  ResetWheel();
+  PlayCountdownSound();
+  int countdown = COUNTDOWN_TICKS;
+  uint32_t step_clock = ClockTicks();
+  uint32_t tick_clock = step_clock;
+  BoutInput input = {};
+  int finishing = 0;
+
+  while (!finishing) {
+    if (each_pass != nullptr) each_pass();
+    uint32_t now = ClockTicks();
+    LatchBoutInput(&input, now);
+
+    // Ctrl+Alt+W wins at once; a plain W is left to the up latch, so held it repeats.
+    if (ModHeld(KMOD_CTRL) && ModHeld(KMOD_ALT) && KeyTaken('w')) {
+      LeadingColor = OwnColor;
+      return;
+    }
+
+    if (Elapsed(now, tick_clock) > COUNTDOWN_TICK_MS) {
+      finishing = TickCountdown(&countdown, show_text);
+      tick_clock += COUNTDOWN_TICK_MS;
+    }
+
+    if (Elapsed(now, step_clock) > GAME_STEP_MS) {
+      PlayGameStep(&input, now);
+      step_clock += GAME_STEP_MS;
+    }
+
+    if (draw_board != nullptr) draw_board();
+  }
+
+  BurnOut(draw_board, each_pass, tick_clock);
 }

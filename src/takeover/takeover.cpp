@@ -1,3 +1,4 @@
+// The takeover sequence: the pages, the choice of side, the bouts, the outcome, the board drawn.
 #include "takeover/takeover.h"
 
 #include <SDL.h>

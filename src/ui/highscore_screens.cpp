@@ -1,3 +1,4 @@
+// The name entry after a defeat and the high-score list.
 #include "ui/highscore_screens.h"
 
 #include <SDL.h>

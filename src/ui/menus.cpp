@@ -1,3 +1,4 @@
+// The in-game menu, its option menus, the credits and the quit question.
 #include "ui/menus.h"
 
 #include <SDL.h>

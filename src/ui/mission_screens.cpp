@@ -1,3 +1,4 @@
+// The briefing, the intro page of the Influencer's unit, the victory and the defeat screens.
 #include "ui/mission_screens.h"
 
 #include <SDL.h>
@@ -66,10 +67,10 @@ void Title(const char *briefing) {
     if (start == nullptr) break;
     const char *text = start + strlen(PAGE_START);
     const char *end = strstr(text, PAGE_END);
-    if (end == nullptr) {
-      DebugLog(1, "\n\nvoid Title(...): Unterminated Subsection in Mission briefing....Terminating...");
-      ShutdownProgram(-1);
-    }
+    if (end == nullptr)
+      FatalDataProblem("In function 'void Title ( char* MissionBriefingPointer ):",
+                       "The mission file %s has a briefing page without its end marker \"%s\".", MissionFilePath,
+                       PAGE_END);
     size_t length = (size_t)(end - text);
     char *page = (char *)MyMalloc((long)length + 1);
     memcpy(page, text, length);

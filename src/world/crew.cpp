@@ -1,3 +1,4 @@
+// The crew file read, and the droids of each deck drawn into the droid table.
 #include "world/crew.h"
 
 #include <cstdio>
@@ -15,6 +16,9 @@
 // The text being read. A data error normally ends the program; where a test
 // hook returns instead, the next read releases what the broken one left.
 static char *reading_text = nullptr;
+
+// The decks the sections of the file being read are for.
+static bool section_for_deck[SHIP_MAX_LEVELS];
 
 CrewSection CrewSections[CREW_MAX_SECTIONS];
 int CrewSectionCount = 0;
@@ -75,6 +79,7 @@ void ReadLevelCrewSection(char *text) {
                      "allowed droid type for them.",
                      deck, maximum);
 
+  section_for_deck[deck] = true;
   if (CrewSectionCount < CREW_MAX_SECTIONS) {
     CrewSection *kept = &CrewSections[CrewSectionCount];
     kept->deck = deck;
@@ -104,6 +109,7 @@ int ReadCrewFile(const char *path) {
   ResetEnemyTable();
   DroidCount = 0;
   CrewSectionCount = 0;
+  memset(section_for_deck, 0, sizeof section_for_deck);
   if (path == nullptr) ShutdownProgram(-1);  // find_file has said why
   char *text = ReadHeldDataFile(path, "*** End of Droid Data ***", &reading_text);
 
@@ -132,4 +138,16 @@ int ReadCrewFile(const char *path) {
   return 0;
 }
 
-int GetCrew(const char *filename) { return ReadCrewFile(find_file(filename, "map/", PLAIN_DIR, CRITICAL)); }
+int GetCrew(const char *filename) {
+  const char *path = find_file(filename, "map/", PLAIN_DIR, CRITICAL);
+  ReadCrewFile(path);
+  // The ship is read first; droids on a deck it lacks could never be reached,
+  // and the mission never won.
+  for (int d = 0; d < SHIP_MAX_LEVELS; d++)
+    if (section_for_deck[d] && DeckWithNumber(d) == nullptr)
+      FatalDataProblem(CREW_FUNCTION,
+                       "The crew file %s has a section for deck %d, which the ship does not have.\n\n"
+                       "The ship file names %d decks; the crew finds them by their level numbers.",
+                       path, d, curShip.level_count);
+  return 0;
+}

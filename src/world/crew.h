@@ -18,8 +18,9 @@ extern CrewSection CrewSections[CREW_MAX_SECTIONS];
 extern int CrewSectionCount;
 
 // Clears the droid table and fills it from the crew file in "map/"; always 0.
+// The ship comes first: a section for a deck it lacks is a data error.
 int GetCrew(const char *filename);
-// The same on a path that has already been looked up.
+// The table from a path that has already been looked up, whatever the ship.
 int ReadCrewFile(const char *path);
 // One deck section; text is the section after its start marker. The text is
 // cut at the section's end while it is read and restored afterwards.

@@ -1,3 +1,4 @@
+// The droid table and the questions asked of it: slots in use, a type's record, a cleared deck.
 #include "world/enemies.h"
 
 #include "world/ship.h"

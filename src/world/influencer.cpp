@@ -1,3 +1,4 @@
+// The Influencer's record and the state that goes with it.
 #include "world/influencer.h"
 
 Influencer Me;

@@ -1,3 +1,4 @@
+// The lift file read into the ship's stops and side-view rectangles, and the stop under the Influencer.
 #include "world/lifts.h"
 
 #include <cmath>
@@ -51,6 +52,8 @@ int ReadLiftFile(const char *path) {
   const char *p = LocateStringInData(text, "*** Beginning of elevator rectangles ***");
   LocateStringInData(text, "*** End of elevator rectangles ***");
   curShip.lift_row_count = 0;
+  // Shafts the file leaves out stay empty, not what the last mission left there.
+  memset(curShip.lift_row_rects, 0, sizeof curShip.lift_row_rects);
   for (p = strstr(p, "Elevator Number="); p != nullptr; p = strstr(p + 1, "Elevator Number=")) {
     int n = ReadNumber(p, "Elevator Number=");
     RequireRange(n, 0, SHIP_MAX_LIFT_ROWS - 1, "the elevator number");
@@ -108,7 +111,18 @@ int ReadLiftFile(const char *path) {
   return 0;
 }
 
-int GetLiftConnections(const char *filename) { return ReadLiftFile(find_file(filename, "map/", PLAIN_DIR, CRITICAL)); }
+int GetLiftConnections(const char *filename) {
+  const char *path = find_file(filename, "map/", PLAIN_DIR, CRITICAL);
+  ReadLiftFile(path);
+  // The ship is read first; a stop on a deck it lacks leads nowhere.
+  for (int l = 0; l <= curShip.lift_count; l++)
+    if (DeckWithNumber(curShip.lifts[l].deck) == nullptr)
+      FatalDataProblem(LIFT_FUNCTION,
+                       "The lift file %s puts lift stop %d on deck %d, which the ship does not have.\n\n"
+                       "The ship file names %d decks; lifts find them by their level numbers.",
+                       path, l, curShip.lifts[l].deck, curShip.level_count);
+  return 0;
+}
 
 // The nearest whole number (ties to even), or none for a value no tile can have.
 static bool RoundToTile(float v, int *out) {
@@ -118,10 +132,12 @@ static bool RoundToTile(float v, int *out) {
   return true;
 }
 
+bool InfluencerTile(int *gx, int *gy) { return RoundToTile(Me.pos.x, gx) && RoundToTile(Me.pos.y, gy); }
+
 int GetCurrentLift(void) {
   if (CurLevel == nullptr) return -1;
   int gx = 0, gy = 0;
-  if (!RoundToTile(Me.pos.x, &gx) || !RoundToTile(Me.pos.y, &gy)) return -1;
+  if (!InfluencerTile(&gx, &gy)) return -1;
   int deck = CurLevel->number;
   DebugLog(1, "\nint GetCurrentLift( void ): curlev=%d gx=%d gy=%d", deck, gx, gy);
   DebugLog(1, "\nint GetCurrentLift( void ): List of elevators:\n");

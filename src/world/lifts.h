@@ -5,10 +5,14 @@
 
 #include "world/ship.h"
 
-// Reads the lift file from "map/" into curShip; always 0 (data errors end the program).
+// Reads the lift file from "map/" into curShip; always 0 (data errors end the
+// program). The ship comes first: a stop on a deck it lacks is a data error.
 int GetLiftConnections(const char *filename);
-// The same on a path that has already been looked up.
+// The lift data from a path that has already been looked up, whatever the ship.
 int ReadLiftFile(const char *path);
+// The column and row of the Influencer's tile (nearest, ties to even); false
+// for a position no tile can have.
+bool InfluencerTile(int *gx, int *gy);
 // Label of the stop under the Influencer on CurLevel, or -1.
 int GetCurrentLift(void);
 

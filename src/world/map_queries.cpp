@@ -1,3 +1,4 @@
+// Tile, passability and sight on the current deck, and the doors, refresh points and alert lights.
 #include "world/map_queries.h"
 
 #include <cmath>
@@ -51,8 +52,10 @@ int CheckPassable(float x, float y, int sight) {
   int code = TileAt(CurLevel, x, y);
   float gx = (float)(((double)x - 0.5) - floor((double)x - 0.5));
   float gy = (float)(((double)y - 0.5) - floor((double)y - 0.5));
-  bool left = gx<MARGIN, right = gx> 1.0f - MARGIN;
-  bool top = gy<MARGIN, bottom = gy> 1.0f - MARGIN;
+  bool left = gx < MARGIN;
+  bool right = gx > 1.0f - MARGIN;
+  bool top = gy < MARGIN;
+  bool bottom = gy > 1.0f - MARGIN;
   bool passable;
 
   switch (code) {

@@ -1,3 +1,4 @@
+// The ship file read into decks with their maps, waypoints and special tiles.
 #include "world/ship.h"
 
 #include <cstdio>
@@ -33,6 +34,12 @@ void FreeLevel(Level *level) {
   free(level->enter_comment);
   for (int j = 0; j < LEVEL_MAX_ROWS; j++) free(level->map[j]);
   free(level);
+}
+
+Level *DeckWithNumber(int number) {
+  for (int i = 0; i < curShip.level_count && i < SHIP_MAX_LEVELS; i++)
+    if (curShip.levels[i] != nullptr && curShip.levels[i]->number == number) return curShip.levels[i];
+  return nullptr;
 }
 
 void FreeShipLevels(void) {
@@ -153,20 +160,9 @@ static Level *Malformed(Level *level, BlockCut cut) {
   return nullptr;
 }
 
-Level *ReadLevelFromText(char *text) {
-  BlockCut cut = {nullptr, 0};
-  char *end_level = strstr(text, END_LEVEL);
-  if (end_level != nullptr) {
-    cut.at = end_level + strlen(END_LEVEL);
-    cut.saved = *cut.at;
-    *cut.at = '\0';
-  }
-
-  FreeLevel(reading_level);
-  Level *level = (Level *)MyMalloc((long)sizeof(Level));
-  reading_level = level;
-  DebugLog(2, "\nStarting to process information for another level:\n");
-
+// The header of a level block: its number, size and colour, checked against
+// the tables, then its name, song and the Influencer's remark on entering.
+static void ReadLevelHeader(const char *text, Level *level) {
   const char *header = strstr(text, "Levelnumber:");
   if (header == nullptr) {
     DebugLog(0, "No Levelnumber entry found! Terminating! ");
@@ -195,43 +191,71 @@ Level *ReadLevelFromText(char *text) {
   level->name = ReadAndMalocStringFromData(text, "Name of this level=", "\n");
   level->music = ReadAndMalocStringFromData(text, "Name of background song for this level=", "\n");
   level->enter_comment = ReadAndMalocStringFromData(text, "Comment of the Influencer on entering this level=\"", "\n");
+}
 
-  const char *begin_map = strstr(text, "begin_map");
-  const char *begin_waypoints = strstr(text, "begin_waypoints");
-  if (begin_map == nullptr || begin_waypoints == nullptr || end_level == nullptr) return Malformed(level, cut);
-
-  // Map rows: the "begin_map" line is skipped, empty lines do not count.
+// The map rows after the "begin_map" line (empty lines do not count), each of
+// xlen numbers; false when a row is missing or short or holds no number.
+static bool ReadMapRows(const char *begin_map, Level *level) {
   const char *cursor = begin_map, *start, *end;
   NextLine(&cursor, &start, &end);
   for (int j = 0; j < level->ylen; j++) {
-    if (!NextLine(&cursor, &start, &end)) return Malformed(level, cut);
+    if (!NextLine(&cursor, &start, &end)) return false;
     uint8_t *row = (uint8_t *)MyMalloc(level->xlen);
     level->map[j] = row;
     const char *p = start;
     while (p < end && IsBlank(*p)) p++;
-    if (level->xlen > 0 && p == end) return Malformed(level, cut);
+    if (level->xlen > 0 && p == end) return false;
     for (int i = 0; i < level->xlen; i++) {
       ParsedNumber n = ParseNumber(p);
-      if (!n.ok) return Malformed(level, cut);
+      if (!n.ok) return false;
       row[i] = (uint8_t)(n.low & 0xffu);
       p = n.end;
       while (p < end && !IsBlank(*p)) p++;
       while (p < end && IsBlank(*p)) p++;
-      if (i + 1 < level->xlen && p == end) return Malformed(level, cut);
+      if (i + 1 < level->xlen && p == end) return false;
     }
   }
+  return true;
+}
 
-  // Waypoints: one per line up to the line that begins with this block's "end_level".
-  cursor = begin_waypoints;
+// The waypoints after the "begin_waypoints" line, one per line up to the line
+// that begins with this block's "end_level", at most MAX_WAYPOINTS_ON_LEVEL;
+// false when the text ends before that line.
+static bool ReadWaypoints(const char *begin_waypoints, const char *end_level, Level *level) {
+  const char *cursor = begin_waypoints, *start, *end;
   NextLine(&cursor, &start, &end);
   int count = 0;
   for (;;) {
-    if (!NextLine(&cursor, &start, &end)) return Malformed(level, cut);
+    if (!NextLine(&cursor, &start, &end)) return false;
     if (start == end_level) break;
     ReadWaypointLine((char *)start, (char *)end, &level->waypoints[count], count, level->number);
     if (++count == MAX_WAYPOINTS_ON_LEVEL) break;
   }
   level->waypoint_count = count;
+  return true;
+}
+
+Level *ReadLevelFromText(char *text) {
+  BlockCut cut = {nullptr, 0};
+  char *end_level = strstr(text, END_LEVEL);
+  if (end_level != nullptr) {
+    cut.at = end_level + strlen(END_LEVEL);
+    cut.saved = *cut.at;
+    *cut.at = '\0';
+  }
+
+  FreeLevel(reading_level);
+  Level *level = (Level *)MyMalloc((long)sizeof(Level));
+  reading_level = level;
+  DebugLog(2, "\nStarting to process information for another level:\n");
+
+  ReadLevelHeader(text, level);
+
+  const char *begin_map = strstr(text, "begin_map");
+  const char *begin_waypoints = strstr(text, "begin_waypoints");
+  if (begin_map == nullptr || begin_waypoints == nullptr || end_level == nullptr) return Malformed(level, cut);
+  if (!ReadMapRows(begin_map, level)) return Malformed(level, cut);
+  if (!ReadWaypoints(begin_waypoints, end_level, level)) return Malformed(level, cut);
   CheckConnections(level);
 
   *cut.at = cut.saved;

@@ -129,6 +129,10 @@ void CollectDoorTiles(Level *level);
 void CollectRefreshTiles(Level *level);
 void CollectAlertTiles(Level *level);
 
+// The first deck of curShip with this number (lifts and crew name decks by
+// number), or none.
+Level *DeckWithNumber(int number);
+
 // Releases a deck with its texts and rows.
 void FreeLevel(Level *level);
 // Releases all decks of curShip (level_count becomes 0).

@@ -13,6 +13,7 @@
 #include "core/layout.h"
 #include "world/influencer.h"
 #include "render/combat_view.h"
+#include "render/effects.h"
 #include "render/video.h"
 #include "support/display_recorder.h"
 #include "support/fixed_scene.h"
@@ -93,6 +94,7 @@ struct FrameDrawingTest : ::testing::Test {
     ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
     SetUpFixedScene();
     ResetInputState();
+    ResetScreenshots();  // numbered from 0, as at program start
   }
   void TearDown() override {
     UseVirtualClock(0, 0, 0);

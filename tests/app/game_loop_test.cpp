@@ -1,3 +1,4 @@
+// The frame loop: the per-frame counters, the order of a frame's steps, victory and defeat.
 #include "app/game_loop.h"
 
 #include <gtest/gtest.h>

@@ -26,13 +26,13 @@
 #include "play/mission.h"
 #include "render/combat_view.h"
 #include "render/picture_set.h"
-#include "render/takeover_sheet.h"
 #include "render/video.h"
 #include "shipsystems/console.h"
 #include "shipsystems/droid_pages.h"
 #include "shipsystems/lift_ride.h"
 #include "sound/sound.h"
 #include "support/fixed_scene.h"
+#include "support/loaded_mission.h"
 #include "support/pushed_input.h"
 #include "support/render_support.h"
 #include "support/scripted_player.h"
@@ -147,6 +147,8 @@ void ShowLift(ShownDisplay &display) {
 void ShowTakeoverBoard(ShownDisplay &display) {
   TakeoverTarget = 1;
   SeedRandom(5);
+  RowFlicker = 0;  // as at program start: both carry over between bouts
+  RivalDirection = 1;
   InventCircuit();
   for (auto &color : CapsuleTimer)
     for (int &t : color) t = -1;
@@ -333,19 +335,14 @@ struct ReferencePictures : ::testing::TestWithParam<PictureCase> {
     scripted::Stop();
     UseVirtualClock(0, 0, 0);
     ResetFrameClock();
-    ResetInputState();
-    ReleaseDroidPortrait();
     TearDownFixedScene();
-    FreeShipLevels();
+    CloseTestScreen();  // the bullets' pictures before their table
+    ReleaseLoadedMission();
     free(mission_text);
     mission_text = nullptr;
-    CurLevel = nullptr;
     AlertLevel = 0;
     Score = 0;
     TakeoverTarget = -1;
-    // The layout as at program start, for the tests that follow in this process.
-    ResetLayoutRects();
-    ResetTakeoverLayout();
   }
 };
 

@@ -1,3 +1,4 @@
+// Start-up: the command line, ending without data, the end signals and what a normal end saves.
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include "core/settings.h"
 #include "render/themes.h"
 #include "sound/sound.h"
+#include "support/scratch_home.h"
+#include "support/temp_tree.h"
 #include "support/test_support.h"
 
 namespace {
@@ -185,26 +188,18 @@ TEST(MyMalloc, ZeroBytesGiveAValidZeroedBlock) {
 class ShutdownTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A death test runs again in a fresh process, which must find the same HOME.
-    const char *inherited = getenv("CORVANE_TEST_HOME");
-    home = inherited != nullptr ? inherited : MakeTempDir();
-    setenv("CORVANE_TEST_HOME", home.c_str(), 1);
-    setenv("HOME", home.c_str(), 1);
     SetDefaultSettings();
     LoadSettings();  // sets ConfigDir and creates the folder
     RegisterShutdownSave(SaveSettings);
   }
-  void TearDown() override {
-    unsetenv("CORVANE_TEST_HOME");
-    RemoveTree(home);
-  }
-  std::string home;
+  void TearDown() override { ConfigDir[0] = '\0'; }
+  ScratchHome home;  // the death test's fresh process finds the same one
 };
 
 TEST_F(ShutdownTest, StatusZeroWritesTheSettings) {
   EXPECT_EXIT(ShutdownProgram(0), ::testing::ExitedWithCode(0),
               "\n-{70}\nTermination of Corvane initiated\\.\\.\\.Thank you for playing Corvane\\.\n\n");
-  EXPECT_TRUE(FileExists(home + "/.corvaneClassic/config"));
+  EXPECT_TRUE(FileExists(home.Path(".corvaneClassic/config")));
 }
 
 // Closing the terminal (SIGHUP), a kill (SIGTERM) and Ctrl+C end the game as
@@ -221,14 +216,14 @@ TEST_F(ShutdownTest, EndSignalsEndAtTheNextPollAndSave) {
         },
         ::testing::ExitedWithCode(0), "still here\n.*Thank you for playing Corvane")
         << strsignal(number);
-    EXPECT_TRUE(FileExists(home + "/.corvaneClassic/config")) << strsignal(number);
-    unlink((home + "/.corvaneClassic/config").c_str());
+    EXPECT_TRUE(FileExists(home.Path(".corvaneClassic/config"))) << strsignal(number);
+    unlink(home.Path(".corvaneClassic/config").c_str());
   }
 }
 
 TEST_F(ShutdownTest, FailureStatusWritesNothing) {
   EXPECT_EXIT(ShutdownProgram(-1), ::testing::ExitedWithCode(255), "Thank you for playing Corvane");
-  EXPECT_FALSE(FileExists(home + "/.corvaneClassic/config"));
+  EXPECT_FALSE(FileExists(home.Path(".corvaneClassic/config")));
 }
 
 // "corvane -v" must not wait on a FIFO named "config" in the settings folder.
@@ -245,14 +240,12 @@ TEST(Startup, FifoConfigDoesNotHoldTheStart) {
 // Defaults, then the settings file, then the command line: the option wins
 // for the run, and the file keeps what it had.
 TEST(Startup, CommandLineOverridesTheSettingsFileForTheRunOnly) {
-  // The death test's fresh process must find the same HOME.
-  const char *inherited = getenv("CORVANE_TEST_HOME");
-  std::string home = inherited != nullptr ? inherited : MakeTempDir();
-  setenv("CORVANE_TEST_HOME", home.c_str(), 1);
-  mkdir((home + "/.corvaneClassic").c_str(), 0700);
-  WriteTextFile(home + "/.corvaneClassic/config",
+  ScratchHome home;  // the death test's fresh process finds the same one
+  TempTree data;
+  ASSERT_TRUE(data.EnterGameData());
+  mkdir(home.Path(".corvaneClassic").c_str(), 0700);
+  WriteTextFile(home.Path(".corvaneClassic/config"),
                 "Corvane Version = 1\nUseFullscreen = 1\nVid_ScaleFactor = 0.5\nDroid_Talk = 1\n");
-  setenv("HOME", home.c_str(), 1);
   char arg0[] = "corvane", arg1[] = "-q", arg2[] = "-w", arg3[] = "-r", arg4[] = "1";
   char *argv[] = {arg0, arg1, arg2, arg3, arg4, nullptr};
   EXPECT_EXIT(
@@ -263,13 +256,10 @@ TEST(Startup, CommandLineOverridesTheSettingsFileForTheRunOnly) {
         ShutdownProgram(0);
       },
       ::testing::ExitedWithCode(0), "fullscreen=0 scale=1.00 talk=1\n");
-  std::string saved = ReadTextFile(home + "/.corvaneClassic/config");
+  std::string saved = ReadTextFile(home.Path(".corvaneClassic/config"));
   EXPECT_NE(saved.find("\nUseFullscreen = 1\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\nVid_ScaleFactor = 0.500000\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\nDroid_Talk = 1\n"), std::string::npos) << saved;
-  unsetenv("CORVANE_TEST_HOME");
-  unsetenv("HOME");
-  RemoveTree(home);
 }
 
 // The real game, started and then sent SIGHUP as a closing terminal does,

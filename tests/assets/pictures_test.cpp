@@ -270,7 +270,8 @@ TEST(Fonts, MarkerRowHolds94GlyphsAtEveryScaleTheGameUses) {
   struct {
     const char *file;
     double scale;
-  } cases[] = {{"quilfont.png", 1.0}, {"quilfont.png", 0.5}, {"font05.png", 1.0}, {"font05.png", 0.8}};
+  } cases[] = {{"quilfont.png", 1.0}, {"quilfont.png", 0.5},    {"font05.png", 1.0},
+               {"font05.png", 0.8},   {"quilfont_50.png", 1.0}, {"font05_80.png", 1.0}};
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.scale));
     Picture p(GraphicsPath(c.file));
@@ -281,9 +282,12 @@ TEST(Fonts, MarkerRowHolds94GlyphsAtEveryScaleTheGameUses) {
 
 TEST(Fonts, GroundIsTransparentAndTheMainFontIsReadableAtHalfScale) {
   Picture quil(GraphicsPath("quilfont.png")), small(GraphicsPath("font05.png"));
+  Picture quil_half(GraphicsPath("quilfont_50.png")), small_80(GraphicsPath("font05_80.png"));
   ASSERT_NE(quil.surface, nullptr);
   ASSERT_NE(small.surface, nullptr);
-  for (const Picture *p : {&quil, &small}) {
+  ASSERT_NE(quil_half.surface, nullptr);
+  ASSERT_NE(small_80.surface, nullptr);
+  for (const Picture *p : {&quil, &small, &quil_half, &small_80}) {
     EXPECT_TRUE(p->HasAlpha());
     EXPECT_EQ(p->Alpha(0, p->h() - 1), 0) << "the bottom-left pixel becomes the colour key";
   }

@@ -1,3 +1,4 @@
+// The diagnostic log: what each level shows and where long messages are cut.
 #include "core/debug_log.h"
 
 #include <gtest/gtest.h>

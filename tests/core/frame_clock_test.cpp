@@ -1,3 +1,4 @@
+// The frame clock: durations, holds, the frame rate and the virtual clock.
 #include "core/frame_clock.h"
 
 #include <gtest/gtest.h>

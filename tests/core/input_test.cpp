@@ -1,3 +1,4 @@
+// Input from pushed SDL events: keys, buttons, the stick, the wheel, the pointer and the window's close.
 #include "core/input.h"
 
 #include <gtest/gtest.h>
@@ -5,13 +6,14 @@
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "core/layout.h"
+#include "support/test_screen.h"
 
 namespace {
 
 // Real events go through SDL's own queue: the dummy video driver gives us one.
 struct InputTest : ::testing::Test {
   void SetUp() override {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(OpenTestVideo()) << SDL_GetError();
     UseVirtualClock(1, 100000, 0);
     UseVirtualStick(1, 0, 0);
     PollInput();  // drain anything SDL queued itself
@@ -21,7 +23,7 @@ struct InputTest : ::testing::Test {
     UseVirtualStick(0, 0, 0);
     ResetInputState();
     UseVirtualClock(0, 0, 0);
-    SDL_Quit();
+    CloseTestScreen();
   }
 
   static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0); }

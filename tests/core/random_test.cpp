@@ -1,3 +1,4 @@
+// The random draws: their range and their replay from a seed.
 #include "core/random.h"
 
 #include <gtest/gtest.h>

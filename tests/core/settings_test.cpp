@@ -1,3 +1,4 @@
+// The settings file: creation, reading, ranges, overrides of a run, and saves that keep the old file.
 #include "core/settings.h"
 
 #include <gtest/gtest.h>
@@ -10,34 +11,21 @@
 #include <string>
 
 #include "support/full_disk.h"
+#include "support/scratch_home.h"
 #include "support/test_support.h"
 
 namespace {
 
 // Every test runs under a HOME of its own, which is removed afterwards.
 struct SettingsTest : ::testing::Test {
+  ScratchHome scratch;
   char home[64];
-  std::string old_home;
-  bool had_home = false;
 
   void SetUp() override {
-    const char *h = getenv("HOME");
-    had_home = h != nullptr;
-    if (had_home) old_home = h;
-    snprintf(home, sizeof home, "%s", MakeTempDir().c_str());
-    setenv("HOME", home, 1);
+    snprintf(home, sizeof home, "%s", scratch.Dir().c_str());
     SetDefaultSettings();
   }
   void TearDown() override {
-    std::string dir = std::string(home) + "/.corvaneClassic";
-    unlink((dir + "/config").c_str());
-    rmdir((dir + "/config").c_str());
-    rmdir(dir.c_str());
-    rmdir(home);
-    if (had_home)
-      setenv("HOME", old_home.c_str(), 1);
-    else
-      unsetenv("HOME");
     ConfigDir[0] = '\0';
     SetDefaultSettings();
   }

@@ -1,3 +1,4 @@
+// The high-score file: reading, insertion, and saves that keep the old file and merge other copies.
 #include "data/highscores.h"
 
 #include <dirent.h>

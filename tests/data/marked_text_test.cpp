@@ -1,3 +1,4 @@
+// The marked-text primitives: finding files, end markers, labels, values and strings, and refusals.
 #include "data/marked_text.h"
 
 #include <gtest/gtest.h>
@@ -237,9 +238,15 @@ TEST(MarkedText, QuotedStringsIncludingAnEmptyOne) {
   char *empty = ReadAndMalocStringFromData("comment=\"\" rest", "comment=\"", "\"");
   EXPECT_STREQ(empty, "");
   free(empty);
-  char *line = ReadAndMalocStringFromData("Name=Bridge deck\nnext", "Name=", "\n");
-  EXPECT_STREQ(line, "Bridge deck");
-  free(line);
+  // The rest of a line ends before its line end, also where that is a carriage return and a line feed.
+  for (const char *text : {"Name=Bridge deck\nnext", "Name=Bridge deck\r\nnext"}) {
+    char *line = ReadAndMalocStringFromData(text, "Name=", "\n");
+    EXPECT_STREQ(line, "Bridge deck");
+    free(line);
+  }
+  char *quoted = ReadAndMalocStringFromData("said=\"two\r\nlines\"", "said=\"", "\"");
+  EXPECT_STREQ(quoted, "two\r\nlines");
+  free(quoted);
 }
 
 TEST(MarkedText, StringMarkersMissingAreFatal) {

@@ -1,3 +1,4 @@
+// The ruleset reader: its tables, searches within records, a later read, and data errors.
 #include "data/ruleset.h"
 
 #include <gtest/gtest.h>

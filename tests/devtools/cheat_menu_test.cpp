@@ -1,3 +1,4 @@
+// The cheat menu driven by scripted keys: its lists, switches, teleport, new body and energy.
 #include "devtools/cheat_menu.h"
 
 #include <gtest/gtest.h>

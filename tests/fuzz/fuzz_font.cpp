@@ -3,7 +3,7 @@
 // the 256 codes, and measuring and drawing every code stays inside the surfaces.
 //
 // Input: byte 0 picks the kind (bit 0: raw or picture file) and the scale
-// (bits 1-2: 1.0, 0.5, 0.8, 2.0). Raw: width - 1, height - 1, bytes per
+// (bits 1-3: 1.0, 0.5, 0.8, 2.0, 0.4, 1.5, 0.25, 3.0). Raw: width - 1, height - 1, bytes per
 // pixel - 1 in bytes 1 to 3, then the rows. Picture file: bytes 1 on.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -83,8 +83,8 @@ static SDL_Surface *RawPicture(const uint8_t *data, size_t size) {
 
 static void Body(const uint8_t *data, size_t size) {
   if (size < 1) return;
-  static const float scales[4] = {1.0f, 0.5f, 0.8f, 2.0f};
-  float scale = scales[(data[0] >> 1) & 3];
+  static const float scales[8] = {1.0f, 0.5f, 0.8f, 2.0f, 0.4f, 1.5f, 0.25f, 3.0f};
+  float scale = scales[(data[0] >> 1) & 7];
   SDL_Surface *picture = (data[0] & 1) ? DecodePicture(data + 1, size - 1) : RawPicture(data + 1, size - 1);
   if (picture == nullptr) return;
   // A zoom by 2 of the largest raw picture stays small as well.
@@ -96,7 +96,8 @@ static void Body(const uint8_t *data, size_t size) {
     const SDL_Rect &r = font->glyphs[code];
     if (r.w == 0) continue;
     if (code < 32) abort();
-    if (code == ' ' ? (r.x != 0 || r.y != 0) : (r.x < 0 || r.y != 1)) abort();
+    // Glyphs start below the marker row, which a zoom may make more than one row high.
+    if (code == ' ' ? (r.x != 0 || r.y != 0) : (r.x < 0 || r.y < 1 || r.y > glyphs->h)) abort();
     if (r.x + r.w > glyphs->w || r.h != glyphs->h) abort();
   }
   if (font->glyphs[FONT_SPACE].w != font->glyphs[FONT_FIRST_GLYPH].w) abort();
@@ -110,7 +111,7 @@ static void Body(const uint8_t *data, size_t size) {
     DrawText(target, font, 90, 35, all);
     for (int code = 0; code < 256; code++) {
       int advance = DrawGlyph(target, font, 1, 1, code);
-      if (advance < 0 || advance > GlyphWidth(font, code)) abort();
+      if (advance != GlyphWidth(font, code)) abort();
     }
   }
   DrawText(display, font, 0, 0, all);

@@ -86,12 +86,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  // Without its terminator a file is refused by the whole-file reader itself,
-  // which keeps its buffer when the refusal returns here: no use fuzzing that.
-  // The reader sees the text up to its first zero byte.
-  const void *zero = memchr(data, 0, size);
-  size_t text_size = zero == nullptr ? size : (size_t)((const uint8_t *)zero - data);
-  if (memmem(data, text_size, END_MARKER, strlen(END_MARKER)) == nullptr) return 0;
+  if (!HoldsEndMarker(data, size, END_MARKER)) return 0;
   RunGuarded(ReadShip, data, size);
   return 0;
 }

@@ -1,3 +1,4 @@
+// The fuzz targets' harness: refusals returned to the target, the end-marker test, the input file.
 #include "fuzz_support.h"
 
 #include <unistd.h>
@@ -5,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/debug_log.h"
 #include "core/shutdown.h"
@@ -25,6 +27,12 @@ int RunGuarded(void (*body)(const uint8_t *data, size_t size), const uint8_t *da
 const char *FuzzTempFolder(void) {
   const char *folder = getenv("TMPDIR");
   return folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
+}
+
+bool HoldsEndMarker(const uint8_t *data, size_t size, const char *marker) {
+  const void *zero = memchr(data, 0, size);
+  size_t text_size = zero == nullptr ? size : (size_t)((const uint8_t *)zero - data);
+  return memmem(data, text_size, marker, strlen(marker)) != nullptr;
 }
 
 const char *WriteFuzzFile(const uint8_t *data, size_t size, const char *name) {

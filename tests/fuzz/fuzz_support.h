@@ -15,6 +15,12 @@ int RunGuarded(void (*body)(const uint8_t *data, size_t size), const uint8_t *da
 // to a folder it removes afterwards), else /tmp.
 const char *FuzzTempFolder(void);
 
+// Whether the text the whole-file readers see (the input up to its first zero
+// byte) holds the marker. Without its end marker a file is refused by the
+// whole-file reader itself, which keeps its buffer when the refusal returns to
+// the harness: no use fuzzing that.
+bool HoldsEndMarker(const uint8_t *data, size_t size, const char *marker);
+
 // Writes the input to a fresh file and returns its path (valid until the next call).
 const char *WriteFuzzFile(const uint8_t *data, size_t size, const char *name);
 

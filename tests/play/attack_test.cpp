@@ -1,3 +1,4 @@
+// Droid attacks: aim, when a droid holds its fire, a full bullet table, and a droid destroyed.
 #include "play/attack.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Bullets and blasts: hits in sub-steps, flashes, blast damage and sounds, and slot reuse.
 #include "play/bullets_blasts.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Droid talk: remarks come from their lists, and only with droid talk on.
 #include "play/droid_talk.h"
 
 #include <gtest/gtest.h>

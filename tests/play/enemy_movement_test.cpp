@@ -1,3 +1,4 @@
+// Droid movement: placement, walking to waypoints, contacts, healing, and a deck cleared.
 #include "play/enemy_movement.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The Influencer's shots, its explosion and the defeat.
 #include "play/firing.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The Influencer's movement: speed, modes, energy, contacts, refresh points, walls and doors.
 #include "play/influencer_movement.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,10 @@
+// The mission file and a mission's start: what it loads, its start points, and its refusals.
 #include "play/mission.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/game_state.h"
@@ -11,6 +13,7 @@
 #include "data/ruleset.h"
 #include "world/enemies.h"
 #include "world/influencer.h"
+#include "support/loaded_mission.h"
 #include "support/temp_tree.h"
 #include "support/test_support.h"
 #include "world/ship.h"
@@ -37,7 +40,9 @@ struct MissionTest : ::testing::Test {
       tree.Link(std::string("map/") + name, FIXTURE_MAP + "/" + name);
     ASSERT_TRUE(tree.Enter("map"));
     SeedRandom(7);
+    ReleaseRulesetTables();  // the fixture's three bullet types are the first read
   }
+  void TearDown() override { ReleaseLoadedMission(); }
   void Mission(const std::string &text) const { tree.Write("map/test.mission", text); }
   // The fixture mission with its start point line replaced by lines.
   void MissionWithStarts(const std::string &lines) const {
@@ -110,9 +115,14 @@ TEST_F(MissionTest, ThreeStartPointsAreEachChosenAboutAThirdOfTheTime) {
 }
 
 TEST_F(MissionTest, LevelValueIsThePositionInTheShipFileNotTheDeckNumber) {
-  std::string ship = ReadTextFile(FIXTURE_MAP + "/fixture.ship");
-  tree.Write("map/renumbered.ship", Replace(ship, "Levelnumber: 2", "Levelnumber: 5"));
-  Mission(Replace(FixtureMission(), "fixture.ship", "renumbered.ship"));
+  // The third deck numbered 5, and its lift stop and crew with it.
+  tree.Write("map/renumbered.ship",
+             Replace(ReadTextFile(FIXTURE_MAP + "/fixture.ship"), "Levelnumber: 2", "Levelnumber: 5"));
+  tree.Write("map/renumbered.lifts", Replace(ReadTextFile(FIXTURE_MAP + "/fixture.lifts"), "Deck=2", "Deck=5"));
+  tree.Write("map/renumbered.crew", Replace(ReadTextFile(FIXTURE_MAP + "/fixture.crew"), "Level=2", "Level=5"));
+  std::string mission = Replace(FixtureMission(), "fixture.ship", "renumbered.ship");
+  mission = Replace(mission, "fixture.lifts", "renumbered.lifts");
+  Mission(Replace(mission, "fixture.crew", "renumbered.crew"));
   free(LoadMission("test.mission"));
   EXPECT_EQ(CurLevel, curShip.levels[2]);
   EXPECT_EQ(CurLevel->number, 5);
@@ -124,23 +134,54 @@ TEST_F(MissionTest, EmptyOpeningRemark) {
   EXPECT_STREQ(Me.text, "");
 }
 
+// Every start point is read at the mission start, whichever is chosen: one
+// that lacks a value is refused before it can take the next one's.
 TEST_F(MissionTest, StartPointsThatCannotBeUsedEndTheProgram) {
+  const char *const next = "Possible Start Point : Level=1 XPos=4 YPos=2\n";
   struct Case {
-    const char *lines;
+    std::string lines;
     const char *report;
   };
   const Case cases[] = {
       {"", "ERROR! NOT EVEN ONE SINGLE STARTING POINT ENTRY FOUND!  TERMINATING!"},
-      {"Possible Start Point : XPos=3 YPos=2\n", "The string that couldn't be located was: Level="},
-      {"Possible Start Point : Level=2 YPos=2\n", "The string that couldn't be located was: XPos="},
-      {"Possible Start Point : Level=2 XPos=3\n", "The string that couldn't be located was: YPos="},
-      {"Possible Start Point : Level=3 XPos=3 YPos=2\n", "names the deck at position 3 of the\nship file"},
-      {"Possible Start Point : Level=-1 XPos=3 YPos=2\n", "names the deck at position -1"},
-      {"Possible Start Point : Level=two XPos=3 YPos=2\n", "names the deck at position -1"},
+      {std::string("Possible Start Point : XPos=3 YPos=2\n") + next,
+       "\nStart point 1 of 2 in the mission file \\.\\./map//test\\.mission has no Level= of its own\\.\n"},
+      {std::string("Possible Start Point : Level=2 YPos=2\n") + next, "Start point 1 of 2 .* has no XPos= of its own"},
+      {std::string("Possible Start Point : Level=2 XPos=3\n") + next, "Start point 1 of 2 .* has no YPos= of its own"},
+      {std::string(next) + "Possible Start Point : Level=2 XPos=3\n", "Start point 2 of 2 .* has no YPos= of its own"},
+      {"Possible Start Point : Level=two XPos=3 YPos=2\n", "Start point 1 of 1 .* has no number after Level="},
+      {"Possible Start Point : Level=3 XPos=3 YPos=2\n",
+       "Start point 1 of 1 in the mission file \\.\\./map//test\\.mission names the deck at position 3 of the ship "
+       "file, but the ship has only 3 decks"},
+      {std::string(next) + "Possible Start Point : Level=-1 XPos=3 YPos=2\n",
+       "Start point 2 of 2 .* names the deck at position -1"},
+      {"Possible Start Point : Level=2 XPos=7 YPos=2\n",
+       "Start point 1 of 1 .* lies at \\(7, 2\\), outside the 7 x 6 tiles of the deck at position 2"},
+      {"Possible Start Point : Level=2 XPos=3 YPos=-1\n", "lies at \\(3, -1\\), outside"},
   };
   for (const Case &c : cases) {
     MissionWithStarts(c.lines);
     EXPECT_EXIT(LoadMission("test.mission"), ::testing::ExitedWithCode(255), c.report) << c.lines;
+  }
+}
+
+// The ship is read first; the lift and crew files may only name its decks.
+TEST_F(MissionTest, LiftStopsAndCrewOnADeckTheShipLacksEndTheProgram) {
+  struct Case {
+    const char *file, *from, *to, *report;
+  } cases[] = {
+      {"fixture.lifts", "Label=2 Deck=2", "Label=2 Deck=3",
+       "\nThe lift file \\.\\./map//damaged\\.lifts puts lift stop 2 on deck 3, which the ship does not have\\.\n"},
+      {"fixture.crew", "Level=2", "Level=7",
+       "\nThe crew file \\.\\./map//damaged\\.crew has a section for deck 7, which the ship does not have\\.\n"},
+  };
+  for (const Case &c : cases) {
+    std::string damaged = std::string("damaged") + strchr(c.file, '.');
+    tree.Write("map/" + damaged, Replace(ReadTextFile(FIXTURE_MAP + "/" + c.file), c.from, c.to));
+    Mission(Replace(FixtureMission(), c.file, damaged));
+    EXPECT_EXIT(LoadMission("test.mission"), ::testing::ExitedWithCode(255),
+                std::string("Corvane has encountered a problem:(.|\n)*") + c.report)
+        << c.file;
   }
 }
 

@@ -1,3 +1,4 @@
+// The combat view and the banner as drawn: tiles, droids in sight, filters, texts, frame rate.
 #include "render/combat_view.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ struct CombatViewTest : ::testing::Test {
     level.map[0] = rows[0];
     level.map[1] = rows[1];
     CurLevel = &level;
-    for (int code = 0; code < TILE_CODES; code++)
+    for (int code = 0; code < TILE_CODE_COUNT; code++)
       MapBlockPictures[0][code] = Solid(64, 64, (Uint8)(code * 5), 100, 200);
     memset(specs, 0, sizeof specs);
     snprintf(specs[0].name, sizeof specs[0].name, "123");
@@ -81,7 +82,7 @@ struct CombatViewTest : ::testing::Test {
     Me.energy = 0;  // no Influencer unless a test wants one
   }
   void TearDown() override {
-    for (int code = 0; code < TILE_CODES; code++) FreePicture(&MapBlockPictures[0][code]);
+    for (int code = 0; code < TILE_CODE_COUNT; code++) FreePicture(&MapBlockPictures[0][code]);
     ForgetComposedDroids();
     Druidmap = nullptr;
     DroidTypeCount = 0;
@@ -121,7 +122,7 @@ TEST_F(CombatViewTest, TilePlacesRoundToTheNearestPixel) {
     int first_pixel_of_column_1;  // 320 + nearest((0.5 - x) * 64)
   } cases[] = {{0.0f, 352}, {0.2f, 339}, {0.2578125f, 336}, {0.2734375f, 334}};
   // Columns 0 and 1 (tiles 0 and 10) show the floor colour, everything else is black.
-  for (int code = 1; code < TILE_CODES; code++) SDL_FillRect(MapBlockPictures[0][code], nullptr, 0);
+  for (int code = 1; code < TILE_CODE_COUNT; code++) SDL_FillRect(MapBlockPictures[0][code], nullptr, 0);
   SDL_BlitSurface(MapBlockPictures[0][0], nullptr, MapBlockPictures[0][10], nullptr);
   for (const Case &c : cases) {
     SDL_FillRect(Screen, nullptr, 0);

@@ -1,6 +1,8 @@
+// Pixel effects as drawn (grid, filter, flash, white noise) and the numbered screenshots.
 #include "render/effects.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "render/text.h"
 #include "render/video.h"
 #include "support/pixel_surfaces.h"
+#include "support/scratch_home.h"
 #include "support/temp_tree.h"
 #include "support/test_support.h"
 
@@ -259,15 +262,14 @@ TEST_F(EffectsTest, ScreenshotsTakeTheNumbersNoFileHasYet) {
 // folder; the name, or the failure, shows over the view for 2 s.
 struct ScreenshotNoticeTest : EffectsTest {
   TempTree tree;
-  std::string old_home;
+  ScratchHome home;
   SDL_Rect old_user_rect;
   BitmapFont *old_font = nullptr;
   void SetUp() override {
     EffectsTest::SetUp();
-    old_home = getenv("HOME") != nullptr ? getenv("HOME") : "";
-    setenv("HOME", tree.Path("home").c_str(), 1);
-    tree.MakeFolder("home/.corvaneClassic");
-    snprintf(ConfigDir, sizeof ConfigDir, "%s", tree.Path("home/.corvaneClassic").c_str());
+    std::string settings = home.Path(".corvaneClassic");
+    mkdir(settings.c_str(), 0755);
+    snprintf(ConfigDir, sizeof ConfigDir, "%s", settings.c_str());
     old_user_rect = UserRect;
     old_font = FpsDisplayFont;
     // Glyphs of many widths, so that another text draws another picture.
@@ -281,7 +283,6 @@ struct ScreenshotNoticeTest : EffectsTest {
     FpsDisplayFont = old_font;
     UserRect = old_user_rect;
     ConfigDir[0] = '\0';
-    setenv("HOME", old_home.c_str(), 1);
     EffectsTest::TearDown();
   }
   // The screen after drawing the notice over a blue view in the window
@@ -317,7 +318,7 @@ TEST_F(ScreenshotNoticeTest, ShotGoesToTheSettingsFolderAndItsNameShowsForTwoSec
   NewScreen(32, 8, 4);
   Fill(Screen, 0, 200, 0);
   SaveScreenshot();
-  SDL_Surface *shot = SDL_LoadBMP(tree.Path("home/.corvaneClassic/Screenshot_0.bmp").c_str());
+  SDL_Surface *shot = SDL_LoadBMP(home.Path(".corvaneClassic/Screenshot_0.bmp").c_str());
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(ColourAt(shot, 0, 0), 0x00C800u);
   SDL_FreeSurface(shot);

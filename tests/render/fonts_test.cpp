@@ -1,14 +1,19 @@
+// Bitmap fonts: the glyph table, measuring and drawing, clipping, pixel access and refusals.
 #include "render/fonts.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "core/debug_log.h"
 #include "core/settings.h"
+#include "render/video.h"
 #include "support/pixel_surfaces.h"
 #include "support/temp_tree.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -78,11 +83,62 @@ TEST_F(FontTest, MeasureTextSumsGlyphWidths) {
     const char *text;
     int width;
   } cases[] = {
-      {"", 0}, {"!", 3}, {"!\"#", 15}, {" ", 3}, {"# #", 17}, {"$\n\t\x7f\xff", 0}, {nullptr, 0},
+      {"", 0}, {"!", 3}, {"!\"#", 15}, {" ", 3}, {"# #", 17}, {"$\n\r\x01\x7f", 0}, {"\t", 3}, {nullptr, 0},
   };
   for (const Case &c : cases) EXPECT_EQ(MeasureText(f, c.text), c.width) << (c.text ? c.text : "(none)");
   EXPECT_EQ(MeasureText(nullptr, "!!"), 0);
   EXPECT_EQ(GlyphHeight(nullptr), 0);
+}
+
+// Glyph widths by code: every glyph 2 wide but "?" 7 and "e" 3, so a width
+// tells which glyphs a text shows.
+std::vector<int> StandInWidths(int glyphs) {
+  std::vector<int> widths(glyphs, 2);
+  widths['?' - FONT_FIRST_GLYPH] = 7;
+  widths['e' - FONT_FIRST_GLYPH] = 3;
+  return widths;
+}
+
+TEST_F(FontTest, CharactersWithoutGlyphShowOneStandInEachAndTabsShowAsBlanks) {
+  BitmapFont *ascii = Font(StandInWidths(94), 3);  // codes 33 to 126, as the game's fonts
+  std::vector<int> latin = StandInWidths(223);     // codes 33 to 255
+  latin[0xE9 - FONT_FIRST_GLYPH] = 5;              // its own "é"
+  BitmapFont *full = Font(latin, 3);
+  ASSERT_NE(ascii, nullptr);
+  ASSERT_NE(full, nullptr);
+  struct Case {
+    const char *text;
+    int ascii_width, full_width;
+  } cases[] = {
+      {"e", 3, 3},
+      {"\xC3\xA9", 7, 5},  // "é" in UTF-8: one character, one glyph
+      {"Br\xC3\xBC"
+       "cke",
+       18, 13},                     // "Brücke": "ü" as "?", or its own glyph, 2 wide
+      {"\xE9", 7, 5},               // "é" as a single byte of an older encoding
+      {"\xE2\x82\xAC", 7, 7},       // a three-byte character is beyond every font
+      {"\xF0\x9F\x98\x80!", 9, 9},  // four bytes, then "!"
+      {"\xC3"
+       "e",
+       10, 5},         // a sequence cut short: a stray byte, then "e"
+      {"\xC3", 7, 2},  // cut short by the end of the text
+      {"a\tb", 6, 6},  // the tab as wide as a blank
+      {"a\x01\x1b\x7f"
+       "b",
+       4, 4},  // control bytes show nothing
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(MeasureText(ascii, c.text), c.ascii_width);
+    EXPECT_EQ(MeasureText(full, c.text), c.full_width);
+  }
+  // Drawn, "é" is the stand-in's glyph, 7 wide, and the "e" after it stands right behind it.
+  SDL_Surface *s = Surface(32, 20, 4);
+  DrawText(s, ascii, 0, 0,
+           "\xC3\xA9"
+           "e");
+  for (int x = 0; x < 12; x++) EXPECT_EQ(ColourAt(s, x, 0), x < 10 ? 0xFFFFFFu : 0x0000FFu) << x;
+  EXPECT_EQ(ColourAt(s, 7, 1), 0x0000FFu);  // a transparent row: the glyphs, not a box, were drawn
 }
 
 TEST_F(FontTest, MarkerRowsOfAnyShapeStayInsideTheTable) {
@@ -143,9 +199,8 @@ TEST_F(FontTest, GlyphsDrawTheirImageWithTheTransparentColourLeftOut) {
 }
 
 TEST_F(FontTest, WithTheDisplayOpenGlyphsAreConvertedAndKeepTheirTransparency) {
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-  SDL_Surface *display = SDL_SetVideoMode(32, 16, 0, 0);  // the dummy driver's 8-bit display
-  ASSERT_NE(display, nullptr);
+  ASSERT_TRUE(UseTestScreen(32, 16, 8));
+  SDL_Surface *display = Screen;  // the dummy driver's 8-bit display
   BitmapFont *key_font = Font({2, 3}, 5);
   BitmapFont *alpha_font = LoadBitmapFont((GRAPHICS + "font05.png").c_str(), 1.0f);
   ASSERT_NE(alpha_font, nullptr);
@@ -164,39 +219,91 @@ TEST_F(FontTest, WithTheDisplayOpenGlyphsAreConvertedAndKeepTheirTransparency) {
   EXPECT_EQ(GetPixel(display, 0, 1), 0u);
   for (BitmapFont *f : fonts) FreeBitmapFont(f);
   fonts.clear();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-TEST_F(FontTest, GlyphsCutByTheClipRectangleAdvanceByWhatIsVisible) {
+TEST_F(FontTest, GlyphsCutByTheClipRectangleStillAdvanceByTheirWholeWidth) {
   BitmapFont *f = Font({4}, 3);
   SDL_Surface *s = Surface(32, 40, 20);
   SDL_Rect clip = {10, 5, 10, 5};
   SDL_SetClipRect(s, &clip);
   struct Case {
-    int x, y, advance;
+    int x, y;
   } cases[] = {
-      {12, 6, 4},   // wholly inside
-      {18, 6, 2},   // cut at the right edge
-      {20, 6, 0},   // wholly right of it
-      {8, 6, 2},    // cut at the left edge
-      {12, 0, 0},   // above it
-      {12, 10, 0},  // below it
-      {-40000, 6, 0}, {40000, 6, 0},
+      {12, 6},   // wholly inside
+      {18, 6},   // cut at the right edge
+      {20, 6},   // wholly right of it
+      {8, 6},    // cut at the left edge
+      {2, 6},    // wholly left of it
+      {12, 0},   // above it
+      {12, 10},  // below it
+      {-40000, 6}, {40000, 6},
   };
-  for (const Case &c : cases) EXPECT_EQ(DrawGlyph(s, f, c.x, c.y, '!'), c.advance) << c.x << "," << c.y;
+  for (const Case &c : cases) EXPECT_EQ(DrawGlyph(s, f, c.x, c.y, '!'), 4) << c.x << "," << c.y;
   for (int y = 0; y < 20; y++)
     for (int x = 0; x < 40; x++)
       if (x < 10 || x >= 20 || y < 5 || y >= 10) {
         ASSERT_EQ(ColourAt(s, x, y), 0x0000FFu) << x << "," << y;
       }
-  // Text advances glyph by glyph by the drawn widths: "!!!!" from x 12 fills 12 to 19 and no more.
+  // A text that starts left of the clip edge keeps its length: "!!!!" from x 4
+  // is hidden up to 10 and shows from there to 20, where its fourth glyph ends.
   SDL_SetClipRect(s, nullptr);
   Fill(s, 0, 0, 255);
   SDL_SetClipRect(s, &clip);
   SelectFont(f);
-  DrawText(s, 12, 6, "!!!!");
-  EXPECT_EQ(ColourAt(s, 19, 6), 0xFFFFFFu);
-  EXPECT_EQ(ColourAt(s, 11, 6), 0x0000FFu);
+  DrawText(s, 4, 6, "!!!!");
+  for (int x = 8; x < 22; x++) EXPECT_EQ(ColourAt(s, x, 6), x >= 10 && x < 20 ? 0xFFFFFFu : 0x0000FFu) << x;
+}
+
+// A font picture whose glyphs are told apart by colour: a magenta marker row
+// with a green run over each glyph, separated by one magenta column, and each
+// glyph's rows below filled with its own colour; black ground.
+SDL_Surface *ColouredFontPicture(int glyphs, int width, int height) {
+  SDL_Surface *s = MakeFontPicture(std::vector<int>(glyphs, width), height);
+  for (int i = 0; i < glyphs; i++) {
+    SDL_Rect body = {(Sint16)(1 + i * (width + 1)), 1, (Uint16)width, (Uint16)(height - 1)};
+    SDL_FillRect(s, &body, Rgb(s, (Uint8)(40 + 2 * i), (Uint8)(200 - i), 100));
+  }
+  return s;
+}
+
+TEST_F(FontTest, ZoomedFontsKeepEveryGlyphInItsPlaceAtAnyScale) {
+  // Separators one column wide vanish in a zoom below 1, and at 1.5 the
+  // marker row takes two rows; the glyph table is read before the zoom.
+  enum { GLYPHS = 94, WIDTH = 5, HEIGHT = 11 };
+  for (float scale : {0.25f, 0.4f, 0.5f, 0.8f, 1.5f, 2.0f, 3.0f}) {
+    SCOPED_TRACE(scale);
+    SDL_Surface *picture = ColouredFontPicture(GLYPHS, WIDTH, HEIGHT);
+    int zoomed_w = (int)(picture->w * scale + 0.5f), zoomed_h = (int)(HEIGHT * scale + 0.5f);
+    BitmapFont *f = FontFromPicture(picture, scale);
+    ASSERT_NE(f, nullptr);
+    fonts.push_back(f);
+    EXPECT_EQ(f->picture->w, zoomed_w);
+    EXPECT_EQ(GlyphHeight(f), zoomed_h);
+    int width = 0;
+    for (int i = 0; i < GLYPHS; i++) width += GlyphWidth(f, FONT_FIRST_GLYPH + i);
+    EXPECT_NEAR(width, GLYPHS * WIDTH * scale, GLYPHS * 0.5 + 1);
+    EXPECT_EQ(GlyphWidth(f, ' '), GlyphWidth(f, '!'));
+    // Each code draws its own glyph's colour and nothing else: no piece of a
+    // neighbour, no marker row, no separator.
+    SDL_Surface *s = Surface(32, 40, 40);
+    for (int i = 0; i < GLYPHS; i++) {
+      int code = FONT_FIRST_GLYPH + i;
+      Fill(s, 0, 0, 255);
+      int advance = DrawGlyph(s, f, 0, 0, code);
+      ASSERT_GE(advance, 1) << code;
+      Uint32 own = (Uint32)(40 + 2 * i) << 16 | (Uint32)(200 - i) << 8 | 100;
+      int drawn = 0;
+      for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 40; x++) {
+          Uint32 c = ColourAt(s, x, y);
+          if (c == 0x0000FFu) continue;
+          ASSERT_EQ(c, own) << "code " << code << " at " << x << "," << y;
+          ASSERT_LT(x, advance);
+          drawn++;
+        }
+      EXPECT_GT(drawn, 0) << code;
+    }
+  }
 }
 
 TEST_F(FontTest, CentredTextStartsAtHalfTheWidthLessHalfTheText) {
@@ -310,28 +417,128 @@ struct GameFontsTest : ::testing::Test {
   }
 };
 
-TEST_F(GameFontsTest, MainFontFollowsTheScaleAndTheStatusFontStaysAtFourFifths) {
-  tree.Link("graphics/quilfont.png", GRAPHICS + "quilfont.png");
-  tree.Link("graphics/font05.png", GRAPHICS + "font05.png");
-  GameConfig.Vid_ScaleFactor = 0.5f;
-  EXPECT_EQ(LoadGameFonts(), 0);
-  ASSERT_NE(QuilFont, nullptr);
-  ASSERT_NE(FpsDisplayFont, nullptr);
-  EXPECT_EQ(MenuFont, QuilFont);
-  EXPECT_EQ(HighscoreFont, QuilFont);
-  EXPECT_EQ(SelectedFont(), FpsDisplayFont);
-  EXPECT_EQ(GlyphHeight(QuilFont), 13);        // 25 * 0.5, rounded by the zoom
-  EXPECT_EQ(GlyphHeight(FpsDisplayFont), 16);  // 20 * 0.8
-  EXPECT_GT(GlyphWidth(QuilFont, '~'), 0);
+// Rows of the glyph drawn on grey that hold some of its light body, in runs:
+// the dot of an "i" and its stem are two runs.
+int BodyRuns(BitmapFont *font, int code) {
+  SDL_Surface *s = MakeSurface(32, 40, 40);
+  Fill(s, 64, 64, 64);
+  DrawGlyph(s, font, 0, 0, code);
+  int runs = 0, before = 0;
+  for (int y = 0; y < 40; y++) {
+    int lit = 0;
+    for (int x = 0; x < 40; x++) {
+      Uint32 c = ColourAt(s, x, y);
+      if ((c >> 16 & 0xFF) >= 150 && (c >> 8 & 0xFF) >= 150 && (c & 0xFF) >= 150) lit = 1;
+    }
+    runs += lit && !before;
+    before = lit;
+  }
+  SDL_FreeSurface(s);
+  return runs;
+}
+
+int PictureWidth(const std::string &file) {
+  SDL_Surface *p = IMG_Load(file.c_str());
+  int w = p != nullptr ? p->w : -1;
+  SDL_FreeSurface(p);
+  return w;
+}
+
+void FreeGameFonts(void) {
   FreeBitmapFont(QuilFont);
-  FreeBitmapFont(FpsDisplayFont);
+  if (FpsDisplayFont != QuilFont) FreeBitmapFont(FpsDisplayFont);
   QuilFont = MenuFont = HighscoreFont = FpsDisplayFont = nullptr;
 }
 
-TEST_F(GameFontsTest, UnreadableFontPictureEndsTheProgramWithItsName) {
+TEST_F(GameFontsTest, EachFontComesFromThePictureDrawnAtItsSizeOrElseIsZoomed) {
   tree.Link("graphics/quilfont.png", GRAPHICS + "quilfont.png");
-  tree.Write("graphics/font05.png", "no picture");
-  EXPECT_EXIT(LoadGameFonts(), ::testing::ExitedWithCode(255), "ERROR: font file named font05.png was not found.");
+  tree.Link("graphics/font05.png", GRAPHICS + "font05.png");
+  const int zoomed_main = (int)(PictureWidth(GRAPHICS + "quilfont.png") * 0.5 + 0.5);
+  const int zoomed_status = (int)(PictureWidth(GRAPHICS + "font05.png") * 0.8 + 0.5);
+  const int small_main = PictureWidth(GRAPHICS + "quilfont_50.png");
+  const int small_status = PictureWidth(GRAPHICS + "font05_80.png");
+  const char *const SAMPLE = "Mobile Droid Info: Transfer";
+  BitmapFont *zoomed = LoadBitmapFont((GRAPHICS + "quilfont.png").c_str(), 0.5f);
+  ASSERT_NE(zoomed, nullptr);
+  const int zoomed_sample = MeasureText(zoomed, SAMPLE);
+  FreeBitmapFont(zoomed);
+  struct Case {
+    const char *name;
+    const char *small_file;  // what graphics/ holds as quilfont_50.png and font05_80.png: none, "" the real ones
+    int main_width, status_width;
+    const char *log;  // part of the log at the default level
+  } cases[] = {
+      {"drawn at their sizes", "", small_main, small_status, nullptr},
+      {"an older graphics folder", nullptr, zoomed_main, zoomed_status, nullptr},
+      {"small pictures empty", "empty", zoomed_main, zoomed_status,
+       "quilfont_50.png cannot be used: the file is empty; quilfont.png is zoomed instead.\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char *small : {"quilfont_50.png", "font05_80.png"}) {
+      unlink(tree.Path(std::string("graphics/") + small).c_str());
+      if (c.small_file == nullptr) continue;
+      if (c.small_file[0] == 0)
+        tree.Link(std::string("graphics/") + small, GRAPHICS + small);
+      else
+        tree.Write(std::string("graphics/") + small, "");
+    }
+    GameConfig.Vid_ScaleFactor = 0.5f;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadGameFonts(), 0);
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(QuilFont, nullptr);
+    ASSERT_NE(FpsDisplayFont, nullptr);
+    EXPECT_EQ(MenuFont, QuilFont);
+    EXPECT_EQ(HighscoreFont, QuilFont);
+    EXPECT_EQ(SelectedFont(), FpsDisplayFont);
+    EXPECT_EQ(QuilFont->picture->w, c.main_width);
+    EXPECT_EQ(FpsDisplayFont->picture->w, c.status_width);
+    // Drawn or zoomed, the fonts take the room the screens were laid out for.
+    EXPECT_EQ(GlyphHeight(QuilFont), 13);        // 25 * 0.5
+    EXPECT_EQ(GlyphHeight(FpsDisplayFont), 16);  // 20 * 0.8
+    EXPECT_NEAR(MeasureText(QuilFont, SAMPLE), zoomed_sample, 2);
+    if (c.small_file != nullptr && c.small_file[0] == 0) {
+      // The half-size main font keeps the dot of the i and of the j, and both dots of the colon.
+      EXPECT_EQ(BodyRuns(QuilFont, 'i'), 2);
+      EXPECT_EQ(BodyRuns(QuilFont, 'j'), 2);
+      EXPECT_EQ(BodyRuns(QuilFont, ':'), 2);
+    }
+    if (c.log != nullptr) {
+      EXPECT_NE(log.find(c.log), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(log, "");
+    }
+    FreeGameFonts();
+  }
+  // At scale 1.0 the main font is the design picture; the status font is still shown at 0.8.
+  GameConfig.Vid_ScaleFactor = 1.0f;
+  for (const char *small : {"quilfont_50.png", "font05_80.png"}) {
+    unlink(tree.Path(std::string("graphics/") + small).c_str());
+    tree.Link(std::string("graphics/") + small, GRAPHICS + small);
+  }
+  LoadGameFonts();
+  EXPECT_EQ(QuilFont->picture->w, PictureWidth(GRAPHICS + "quilfont.png"));
+  EXPECT_EQ(GlyphHeight(QuilFont), 25);
+  EXPECT_EQ(FpsDisplayFont->picture->w, small_status);
+  FreeGameFonts();
+}
+
+TEST_F(GameFontsTest, AFontThatCannotBeUsedEndsTheProgramWithItsFileAndTheReason) {
+  tree.Link("graphics/quilfont.png", GRAPHICS + "quilfont.png");
+  struct Case {
+    const char *content;
+    const char *reason;
+  } cases[] = {
+      {"", "the file is empty\\."},
+      {"no picture", "not a picture that can be read"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.reason);
+    tree.Write("graphics/font05.png", c.content);
+    EXPECT_EXIT(LoadGameFonts(), ::testing::ExitedWithCode(255),
+                std::string("ERROR: font file [^\n]*graphics/+font05\\.png cannot be used: ") + c.reason);
+  }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// The rescale of the layout and the tile zoom, at half scale and at one.
 #include "render/picture_scaling.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,8 @@ TEST_F(PictureScalingTest, FactorOneChangesNothing) {
 // sources untouched, the drawn tiles opaque copies in the screen's format.
 TEST_F(PictureScalingTest, ZoomOfTheTilesNeverCompounds) {
   ASSERT_TRUE(UseTestScreen(64, 48, 16));
-  for (int color = 0; color < DECK_COLORS; color++)
-    for (int tile = 0; tile < TILE_CODES; tile++) {
+  for (int color = 0; color < LEVEL_COLORS; color++)
+    for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
       MapBlockSources[color][tile] = MakeSurface(32, 64, 64);
       Fill(MapBlockSources[color][tile], 10, (Uint8)(tile * 4), (Uint8)(color * 8));
       MapBlockPictures[color][tile] = MapBlockSources[color][tile];
@@ -74,8 +75,8 @@ TEST_F(PictureScalingTest, ZoomOfTheTilesNeverCompounds) {
   }
   EXPECT_EQ(MapBlockSources[3][18], source);
   EXPECT_EQ(source->w, 64);
-  for (int color = 0; color < DECK_COLORS; color++)
-    for (int tile = 0; tile < TILE_CODES; tile++) {
+  for (int color = 0; color < LEVEL_COLORS; color++)
+    for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
       FreePicture(&MapBlockPictures[color][tile]);
       FreePicture(&MapBlockSources[color][tile]);
     }

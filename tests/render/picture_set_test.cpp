@@ -1,3 +1,4 @@
+// Cutting blocks out of a sheet, the built-in cursors and the packed pictures.
 #include "render/picture_set.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Loading the pictures at both scales, theme changes, and sheets or themes that cannot load.
 #include "render/pictures.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "render/picture_scaling.h"
 #include "render/fonts.h"
 #include "render/picture_set.h"
+#include "render/takeover_sheet.h"
 #include "render/themes.h"
 #include "render/video.h"
 #include "support/fixed_scene.h"
@@ -29,8 +31,8 @@ struct PicturesTest : ::testing::Test {
 
 TEST_F(PicturesTest, EverythingLoadsAtItsDesignSizeAtScaleOne) {
   ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
-  for (int color = 0; color < DECK_COLORS; color++)
-    for (int tile = 0; tile < TILE_CODES; tile++) {
+  for (int color = 0; color < LEVEL_COLORS; color++)
+    for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
       ASSERT_NE(MapBlockPictures[color][tile], nullptr);
       EXPECT_EQ(MapBlockPictures[color][tile], MapBlockSources[color][tile]);
       EXPECT_EQ(MapBlockPictures[color][tile]->w, 64);
@@ -109,6 +111,47 @@ TEST_F(PicturesTest, WithoutAshesTheRemainsAreSwitchedOff) {
   EXPECT_EQ(GameConfig.ShowDecals, 0);
   EXPECT_EQ(DecalPictures[0], nullptr);
   EXPECT_EQ(DecalPictures[1], nullptr);
+}
+
+// The release leaves no picture, font or cursor behind, even with a cursor in
+// use and video closed after it; the next load is a first one and keeps
+// nothing of the last, such as the remains when "Ashes.png" is gone.
+TEST_F(PicturesTest, ReleaseClearsEverythingAndTheNextLoadKeepsNothingOfTheLast) {
+  ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
+  ASSERT_NE(DecalPictures[0], nullptr);
+  SDL_SetCursor(ArrowCursor);  // as the console does
+  ReleasePictures();
+  const void *const globals[] = {QuilFont,
+                                 FpsDisplayFont,
+                                 MapBlockSources[6][50],
+                                 MapBlockPictures[0][0],
+                                 InfluencerPictures[7],
+                                 EnemyDigitPictures[9],
+                                 Bulletmap[0].pictures[0],
+                                 Blastmap[1].pictures[0],
+                                 TakeoverElementsPicture,
+                                 ComposeBlock,
+                                 ConsoleBg2Picture,
+                                 PackedPortraits[23],
+                                 FinalDroidPicture,
+                                 DecalPictures[1],
+                                 ArrowCursor,
+                                 CrosshairCursor};
+  for (size_t i = 0; i < sizeof globals / sizeof *globals; i++) EXPECT_EQ(globals[i], nullptr) << i;
+
+  TempTree without_ashes;
+  LinkGameFolder(without_ashes, "graphics", {"Ashes.png"});
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(LoadGamePictures(without_ashes, 1.0f, 32, "classic"));
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(ArrowCursor, nullptr) << "a first load again";
+  EXPECT_NE(QuilFont, nullptr);
+  EXPECT_EQ(DecalPictures[0], nullptr);
+  EXPECT_EQ(DecalPictures[1], nullptr);
+  SDL_SetCursor(CrosshairCursor);
+  CloseTestScreen();
+  EXPECT_EQ(CrosshairCursor, nullptr);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 // A digit sheet smaller than its grid of 20 digits ends the start with the

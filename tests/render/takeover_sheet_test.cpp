@@ -1,3 +1,4 @@
+// The takeover sheet's pieces and the board's layout at both scales.
 #include "render/takeover_sheet.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,10 @@ struct TakeoverSheetTest : ::testing::Test {
     SetDefaultSettings();
     tree.Link("graphics", CORVANE_SOURCE_DIR "/graphics");
     ASSERT_TRUE(tree.Enter("run"));
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-    ASSERT_NE(SDL_SetVideoMode(640, 480, 16, 0), nullptr);
+    ASSERT_TRUE(UseTestDisplay(640, 480, 16));
   }
   void TearDown() override {
-    SDL_FreeSurface(TakeoverElementsPicture);
-    TakeoverElementsPicture = nullptr;
-    SDL_Quit();
+    CloseTestScreen();  // with the sheet
     SetDefaultSettings();
   }
 };
@@ -72,6 +70,7 @@ TEST_F(TakeoverSheetTest, HalvedSheetKeepsItsPiecesOnTheSamePictures) {
 }
 
 TEST(TakeoverLayout, HalvesPositionsWithTheirStepsAndResetsToTheStart) {
+  ResetTakeoverLayout();
   SDL_Rect circuit = TakeoverCircuitPos[1], droid = TakeoverDroidPos[0], leader = TakeoverLeaderPos;
   ScaleTakeoverLayout(0.5f);
   ExpectRect(TakeoverCircuitPos[1], 159, 26, 32, 8);

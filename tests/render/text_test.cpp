@@ -1,7 +1,7 @@
+// The text terminal as drawn: the cursor, wrapped and scrolling text, and the text entry.
 #include "render/text.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -14,6 +14,7 @@
 #include "render/video.h"
 #include "support/pixel_surfaces.h"
 #include "support/pushed_input.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ struct TextTest : ::testing::Test {
   SDL_Surface *old_screen = nullptr;
   BitmapFont *font = nullptr;
   void SetUp() override {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(OpenTestVideo()) << SDL_GetError();
     UseVirtualClock(1, 0, 1);
     PollInput();
     ResetInputState();
@@ -99,7 +100,7 @@ struct TextTest : ::testing::Test {
     Screen = old_screen;
     ResetInputState();
     UseVirtualClock(0, 0, 0);
-    SDL_Quit();
+    CloseTestScreen();
   }
   bool Drawn(int x, int y) { return ColourAt(Screen, x, y) == 0xFFFFFFu; }
 };
@@ -117,6 +118,7 @@ TEST_F(TextTest, PrintAtCursorMovesTheCursorAfterTheTextOrToTheNextLine) {
       {-1, -1, "", 35, 55},
       {-1, 100, "q", 45, 100},
       {200, -1, "a\nb", 220, 100},
+      {0, 120, "ef\r", 0, 144},                                // a carriage return at the end is a line end too
       {0, 200, std::string(12000, '!'), 9999 * GLYPH_W, 200},  // cut to the 10000-byte buffer
   };
   for (const Step &s : steps) {
@@ -221,23 +223,45 @@ TEST_F(TextTest, WrappedTextDrawsOnlyInsideItsRectangleAndRestoresTheClip) {
   EXPECT_TRUE(Drawn(1, 2));
 }
 
-TEST_F(TextTest, AnUnprintableCharacterEndsTheProgram) {
-  SDL_Rect rect = {0, 0, 200, 100};
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);
-        ShowWrappedText("ab\tc", 0, 0, &rect);
-      },
-      ::testing::ExitedWithCode(255), "Illegal char passed to DisplayChar\\(\\): 9 ");
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);
-        DisplayChar(200);
-      },
-      ::testing::ExitedWithCode(255), "Illegal char passed to DisplayChar\\(\\): 200 ");
-  TextCursorX = 3;
-  DisplayChar('~');
-  EXPECT_EQ(TextCursorX, 3 + GLYPH_W);
+TEST_F(TextTest, LineEndsOfEveryKindAndCharactersWithoutGlyphKeepTheTextGoing) {
+  // Texts from files written elsewhere: line ends of carriage return and line
+  // feed, tabs, letters beyond the font's and stray control bytes.
+  struct Case {
+    const char *text;
+    int cursor_x, cursor_y;
+    int drawn_to, blank_from, blank_to;  // the first line is drawn from 0 up to drawn_to but for a blank
+  } cases[] = {
+      {"ab\r\ncd", 20, 24, 20, 0, 0},          // one line end, not two
+      {"ab\rcd", 20, 24, 20, 0, 0},            // a carriage return alone ends the line too
+      {"ab\r\n\r\ncd", 20, 48, 20, 0, 0},      // an empty line between
+      {"a\tb", 30, 0, 30, 10, 20},             // the tab as a blank
+      {"\xC3\xA9t\xC3\xA9", 30, 0, 30, 0, 0},  // "été": one stand-in for each accented letter
+      {"a\x01\x1b\x7f"
+       "b",
+       20, 0, 20, 0, 0},             // control bytes show nothing
+      {"caf\xE9", 40, 0, 40, 0, 0},  // a byte of an older encoding: one stand-in
+      // Letters, not bytes, decide the break: two fit, four do not.
+      {"aaaa \xC3\xA9\xC3\xA9", 70, 0, 70, 40, 50},
+      {"aaaa \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 40, 24, 40, 0, 0},
+  };
+  SDL_Rect rect = {0, 0, 85, 100};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    Fill(Screen, 0, 0, 255);
+    EXPECT_EQ(ShowWrappedText(c.text, 0, 0, &rect), 1);
+    EXPECT_EQ(TextCursorX, c.cursor_x);
+    EXPECT_EQ(TextCursorY, c.cursor_y);
+    for (int x = 0; x < 85; x++) ASSERT_EQ(Drawn(x, 0), x < c.drawn_to && (x < c.blank_from || x >= c.blank_to)) << x;
+  }
+  // The same rule one byte at a time.
+  struct Char {
+    int code, advance;
+  } chars[] = {{'~', GLYPH_W}, {'\t', GLYPH_W}, {200, GLYPH_W}, {7, 0}, {'\n', 0}, {0, 0}, {300, 0}};
+  for (const Char &c : chars) {
+    TextCursorX = 3;
+    DisplayChar(c.code);
+    EXPECT_EQ(TextCursorX, 3 + c.advance) << c.code;
+  }
 }
 
 struct GetStringCase {
@@ -301,8 +325,7 @@ TEST_F(TextTest, GetStringShowsTheFieldAtTheCursorOverWhatWasThere) {
 
 TEST_F(TextTest, OnTheEightBitDisplayTextIsPrintedEnteredAndFlipped) {
   SDL_Surface *own = Screen;
-  Screen = SDL_SetVideoMode(160, 120, 0, 0);
-  ASSERT_NE(Screen, nullptr);
+  ASSERT_TRUE(UseTestScreen(160, 120, 8));
   SDL_FillRect(Screen, nullptr, 0);
   PrintAtCursor(Screen, 150, 110, "abc\n");  // its display area reaches past the screen
   EXPECT_NE(GetPixel(Screen, 150, 110), 0u);

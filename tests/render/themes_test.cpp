@@ -1,3 +1,4 @@
+// The theme scan and "config.theme": which themes are listed, chosen and read, and refusals.
 #include "render/themes.h"
 
 #include <gtest/gtest.h>

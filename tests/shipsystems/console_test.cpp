@@ -1,3 +1,4 @@
+// The console driven by a scripted player: its menu, the droid database and both maps.
 #include "shipsystems/console.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "support/pushed_input.h"
 #include "support/pixel_surfaces.h"
 #include "support/temp_tree.h"
+#include "support/test_screen.h"
 
 using namespace ship_screen_test;
 
@@ -63,9 +65,7 @@ struct ConsoleTest : ShipScreenTest {
                                 &ArrowDownPicture,  &ArrowLeftPicture,  &ArrowRightPicture};
     for (SDL_Surface **p : pictures) FreePicture(p);
     ReleaseDroidPortrait();
-    FreeBitmapFont(QuilFont);
-    if (FpsDisplayFont != QuilFont) FreeBitmapFont(FpsDisplayFont);
-    QuilFont = FpsDisplayFont = MenuFont = HighscoreFont = nullptr;
+    ReleaseGameFonts();
     ShipScreenTest::TearDown();
   }
 
@@ -324,8 +324,7 @@ TEST_F(ConsoleTest, AConsoleFromTheFrameLoopHoldsTheFrameClockAndLeavesTheInflue
 }
 
 TEST(MouseInRectTest, BothBordersBelongToTheRectangle) {
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-  ASSERT_NE(SDL_SetVideoMode(640, 480, 0, 0), nullptr);
+  ASSERT_TRUE(UseTestScreen(640, 480, 8));
   const SDL_Rect rect = {10, 20, 30, 40};
   struct Case {
     int x, y;
@@ -336,7 +335,6 @@ TEST(MouseInRectTest, BothBordersBelongToTheRectangle) {
     SDL_WarpMouse((Uint16)c.x, (Uint16)c.y);
     EXPECT_EQ(MouseInRect(rect), c.in) << c.x << "," << c.y;
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(DeckOverviewZoomTest, TheLargestZoomUpToAQuarterAtWhichTheDeckAndItsMarginFit) {

@@ -1,3 +1,4 @@
+// The droid pages' text and pictures, and the turning portrait.
 #include "shipsystems/droid_pages.h"
 
 #include <gtest/gtest.h>

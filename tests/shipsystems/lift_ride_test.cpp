@@ -1,3 +1,4 @@
+// The lift ride: stops, stops out of order, the arrival on another deck, the held frame clock.
 #include "shipsystems/lift_ride.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,13 @@
 #include "core/input.h"
 #include "world/influencer.h"
 #include "ship_screen_fixture.h"
+#include "core/layout.h"
+#include "render/picture_set.h"
+#include "render/video.h"
+#include "support/pixel_surfaces.h"
 #include "support/pushed_input.h"
+#include "support/test_support.h"
+#include "world/lifts.h"
 #include "play/bullets_blasts.h"
 
 using namespace ship_screen_test;
@@ -110,11 +117,21 @@ TEST_F(LiftTest, UpTwoAndDownTwoLeavesDeckAndPlaceButShowsTheEntryRemark) {
   EXPECT_EQ(LiveBullets(), 1) << "a ride back to the same deck keeps its bullets";
 }
 
+// Held E calls the lift every frame: the game goes on as before, and says why once.
 TEST_F(LiftTest, ALiftTileMissingFromTheLiftFileIsOutOfOrder) {
   decks[0]->map[3][7] = TILE_LIFT;
   StandOn(0, 7, 3);
-  Captured c = Ride();
-  EXPECT_EQ(c.out, "Lift out of order, I'm so sorry !");
+  SetLiftScreenHook(EnterLift);
+  Frames(2, 20);
+  SetKeyState('e', 1);
+  StartCapture();
+  for (int frame = 0; frame < 4; frame++) RunHeadlessFrame(40);
+  Captured c = EndCapture();
+  SetKeyState('e', 0);
+  SetLiftScreenHook(nullptr);
+  EXPECT_EQ(c.out, "Lift out of order, I'm so sorry !\n");
+  EXPECT_EQ(Me.status, STATUS_ACTIVATE);
+  EXPECT_FLOAT_EQ(FrameDuration(), 0.04f) << "the frame clock was held";
   EXPECT_EQ(CurLevel, decks[0]);
   EXPECT_FLOAT_EQ(Me.pos.x, 7);
 }
@@ -159,6 +176,38 @@ TEST_F(LiftTest, AStopOnADeckTheShipLacksLeavesTheInfluencerWhereItWas) {
   EXPECT_EQ(CurLevel, decks[0]);
   EXPECT_FLOAT_EQ(Me.pos.x, MainShaft[0].x);
   EXPECT_EQ(Me.status, STATUS_MOBILE);
+}
+
+// At half scale every shaft is lit where the halved picture shows it, also
+// one whose number leaves a gap in the lift file.
+TEST_F(LiftTest, ShaftsNumberedWithAGapAreLitInPlaceAtHalfScale) {
+  const std::string path = TestTempRoot() + "/gap.lifts";
+  WriteTextFile(path,
+                "*** Beginning of elevator rectangles ***\n"
+                "Elevator Number=0 ElRowX=20 ElRowY=10 ElRowW=8 ElRowH=60\n"
+                "Elevator Number=2 ElRowX=100 ElRowY=10 ElRowW=8 ElRowH=60\n"
+                "*** End of elevator rectangles ***\n"
+                "DeckNr=0 RectNumber=0 DeckX=0 DeckY=80 DeckW=200 DeckH=18\n"
+                "*** End of deck rectangle section ***\n"
+                "*** Beginning of Lift Data ***\n"
+                "Label=0 Deck=0 PosX=2 PosY=1 LevelUp=-1 LevelDown=-1 LiftRow=2\n"
+                "*** End of Lift Connection Data ***\n"
+                "*** End of elevator specification file ***\n");
+  ASSERT_EQ(ReadLiftFile(path.c_str()), 0);
+  ScaleShipRects(0.5f);
+  // The side views as the picture loader gives them at half scale: 270 x 100.
+  ShipOffPicture = MakeSurface(32, 270, 100);
+  ShipOnPicture = MakeSurface(32, 270, 100);
+  Fill(ShipOnPicture, 255, 255, 255);
+  DrawShipSideView(-1, curShip.lifts[0].lift_row);
+  int ox = UserRect.x + UserRect.w / 20, oy = UserRect.y + UserRect.h / 5;
+  EXPECT_EQ(ColourAt(Screen, ox + 51, oy + 20), 0xFFFFFFu) << "shaft 2 is not lit where the picture shows it";
+  EXPECT_EQ(ColourAt(Screen, ox + 51, oy + 36), 0u);
+  EXPECT_EQ(ColourAt(Screen, ox + 101, oy + 20), 0u) << "shaft 2 is lit at its unscaled place";
+  EXPECT_EQ(ColourAt(Screen, ox + 11, oy + 20), 0u) << "only the ridden shaft is lit";
+  SDL_FreeSurface(ShipOffPicture);
+  SDL_FreeSurface(ShipOnPicture);
+  ShipOffPicture = ShipOnPicture = nullptr;
 }
 
 // The frame loop waits while the lift runs, and the ride's time is not taken for one long frame.

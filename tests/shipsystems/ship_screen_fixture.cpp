@@ -1,3 +1,4 @@
+// The ship screens' fixture: three decks joined by lifts, a display to draw on, a scripted player.
 #include "ship_screen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "core/layout.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "support/test_screen.h"
 
 namespace ship_screen_test {
 
@@ -25,9 +27,8 @@ static char *Copy(const char *text) {
 
 void ShipScreenTest::SetUp() {
   ActionTest::SetUp();
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  Screen = SDL_SetVideoMode(640, 480, 32, 0);  // the dummy driver gives the depth asked for
-  ASSERT_NE(Screen, nullptr) << SDL_GetError();
+  ASSERT_TRUE(data_tree.EnterGameData());
+  ASSERT_TRUE(UseTestDisplay(640, 480, 32)) << SDL_GetError();
   UserRect = UserRectClassic;
   saved_debug = debug_level;
   sound_on = 0;
@@ -72,9 +73,8 @@ void ShipScreenTest::TearDown() {
   ResetSound();
   sound_on = 1;
   debug_level = saved_debug;
+  CloseTestScreen();
   ActionTest::TearDown();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  Screen = nullptr;
 }
 
 void ShipScreenTest::OpenSound() {
@@ -82,7 +82,7 @@ void ShipScreenTest::OpenSound() {
   testing::internal::CaptureStdout();
   InitSound();
   testing::internal::GetCapturedStdout();
-  ASSERT_EQ(sound_on, 1) << "the game's samples are looked up from the build folder";
+  ASSERT_EQ(sound_on, 1) << "the game's samples are looked up under the working folder's parent";
 }
 
 void ShipScreenTest::StandOn(int d, float x, float y) {

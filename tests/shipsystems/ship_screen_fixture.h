@@ -7,6 +7,7 @@
 
 #include "../support/action_fixture.h"
 #include "../support/scripted_player.h"
+#include "../support/temp_tree.h"
 #include "world/ship.h"
 
 namespace ship_screen_test {
@@ -21,6 +22,7 @@ extern const LiftStop MainShaft[3];
 extern const LiftStop SideStop;
 
 struct ShipScreenTest : action_test::ActionTest {
+  TempTree data_tree;  // the game's fonts and samples
   Level *decks[3] = {};
   int saved_debug = 0;
 

@@ -28,6 +28,7 @@
 #include "render/effects.h"
 #include "render/video.h"
 #include "support/pushed_input.h"
+#include "support/scratch_home.h"
 #include "support/scripted_player.h"
 #include "world/map_queries.h"
 #include "world/ship.h"
@@ -79,9 +80,7 @@ TEST(Walkthrough, OntoAConsoleThroughItsScreensAndOntoALiftToAnotherDeck) {
   out_folder = folder;
   const char *scale = getenv("CORVANE_WALKTHROUGH_SCALE") != nullptr ? getenv("CORVANE_WALKTHROUGH_SCALE") : "1.0";
   mkdir(out_folder.c_str(), 0755);
-  std::string home = out_folder + "/home";
-  mkdir(home.c_str(), 0755);
-  setenv("HOME", home.c_str(), 1);
+  ScratchHome home;
 
   char arg0[] = "corvane", arg1[] = "-w", arg2[] = "-q", arg3[] = "-r";
   char arg4[16];

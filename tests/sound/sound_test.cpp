@@ -1,3 +1,4 @@
+// Sound: what is opened, loaded and played, deck music by colour, volumes, and sound turned off.
 #include "sound/sound.h"
 
 #include <dlfcn.h>
@@ -14,6 +15,7 @@
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
 #include "core/settings.h"
+#include "support/temp_tree.h"
 #include "support/test_support.h"
 #include "world/ship.h"
 
@@ -50,8 +52,10 @@ int PlayUntilRow(int row) {
 
 struct SoundTest : ::testing::Test {
   int saved_debug = 0;
+  TempTree data;  // the game's samples and songs
 
   void SetUp() override {
+    ASSERT_TRUE(data.EnterGameData());
     ResetSound();
     SetDefaultSettings();  // music 0.3, effects 0.5
     sound_on = 1;

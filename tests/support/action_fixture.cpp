@@ -1,3 +1,4 @@
+// The small world of the gameplay scenarios: its ruleset, decks and frames.
 #include "support/action_fixture.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The record of every push through the display door while a recorder lives.
 #include "support/display_recorder.h"
 
 #include <cstdio>

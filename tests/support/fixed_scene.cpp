@@ -1,3 +1,4 @@
+// The fixed scene of the drawing tests, on the game's own pictures.
 #include "support/fixed_scene.h"
 
 #include <dirent.h>
@@ -75,16 +76,15 @@ bool LoadGamePictures(TempTree &tree, float scale, int depth, const char *theme)
   ResetLayoutRects();
   ResetTakeoverLayout();
   ResetPictureScaling();
-  ResetPictureLoading();
+  ReleasePictures();  // a second load in one test starts as the first
   ResetCombatView();
   GameConfig.Vid_ScaleFactor = scale;
   snprintf(GameConfig.Theme_Name, sizeof GameConfig.Theme_Name, "%s", theme);
   // A test may have made a graphics folder of its own.
-  if (access(tree.Path("graphics").c_str(), F_OK) != 0) tree.Link("graphics", CORVANE_SOURCE_DIR "/graphics");
-  tree.Link("map", CORVANE_SOURCE_DIR "/map");
-  if (!tree.Enter("run")) return false;
+  if (!tree.EnterGameData()) return false;
   ScaleRect(&ScreenRect, scale);
   if (!UseTestScreen(ScreenRect.w, ScreenRect.h, depth)) return false;
+  ReleaseRulesetTables();  // read afresh, as at start-up
   Init_Game_Data("corvane.ruleset");
   return InitPictures() == 1;
 }

@@ -1,4 +1,5 @@
-// Test screens, the display as the player sees it, and reference pictures.
+// The display as the player sees it, and drawn pictures compared with their
+// references region by region, with pictures of the difference.
 #include "support/render_support.h"
 
 #include <SDL_image.h>
@@ -11,19 +12,6 @@
 #include "render/fonts.h"
 #include "render/video.h"
 #include "support/pixel_surfaces.h"
-
-static SDL_Surface *test_screen = nullptr;
-
-bool UseTestScreen(int w, int h, int depth) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return false;
-  SDL_Surface *display = SDL_GetVideoSurface();
-  if (display == nullptr || display->w != w || display->h != h) display = SDL_SetVideoMode(w, h, 0, 0);
-  if (display == nullptr) return false;
-  if (test_screen != nullptr) SDL_FreeSurface(test_screen);
-  test_screen = depth == 8 ? nullptr : MakeSurface(depth, w, h);
-  Screen = depth == 8 ? display : test_screen;
-  return Screen != nullptr;
-}
 
 // Makes every folder on the way to the file at path.
 static void MakeFoldersFor(const std::string &path) {

@@ -1,7 +1,6 @@
-// Drawing in tests: the dummy display is 8 bits deep, so tests that look at
-// pixels draw into a software surface of their own depth, made the Screen;
-// what the player's display holds, push by push; and the comparison of a
-// picture with its committed reference, region by region.
+// Drawing in tests: the test screen, what the player's display holds push by
+// push, and the comparison of a picture with its committed reference, region
+// by region.
 #ifndef CORVANE_TESTS_SUPPORT_RENDER_SUPPORT_H
 #define CORVANE_TESTS_SUPPORT_RENDER_SUPPORT_H
 
@@ -13,11 +12,8 @@
 #include <vector>
 
 #include "support/display_recorder.h"
+#include "support/test_screen.h"
 
-// Starts SDL video on the dummy driver with a w x h display (once per process)
-// and makes Screen a fresh surface of that size and depth (16, 24 or 32; 8
-// keeps the display itself), as MakeSurface makes it.
-bool UseTestScreen(int w, int h, int depth);
 
 // A part of a picture that is compared on its own, so that a small change in
 // it is not lost in the size of the whole.

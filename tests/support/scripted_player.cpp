@@ -1,4 +1,5 @@
-#include "scripted_player.h"
+// The scripted player: steps pushed from the passes of a waiting screen.
+#include "support/scripted_player.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +15,11 @@ namespace scripted {
 struct Step {
   std::function<void(void)> action;
   uint32_t extra_ms;
+  std::function<bool(void)> ready;  // none: due by time alone
 };
 
 static std::vector<Step> steps;
+static std::function<void(void)> watcher;
 static size_t next_step = 0;
 static uint32_t gap = 20;
 static uint32_t due = 0;
@@ -34,7 +37,8 @@ static void Feed(void) {
     started = 1;
     due = now + gap;
   }
-  if (next_step < steps.size() && now >= due) {
+  if (watcher) watcher();
+  if (next_step < steps.size() && now >= due && (!steps[next_step].ready || steps[next_step].ready())) {
     Step &step = steps[next_step++];
     if (step.action) step.action();
     due = now + gap + step.extra_ms;
@@ -51,6 +55,7 @@ void Start(uint32_t gap_ms) {
   gap = gap_ms;
   due = 0;  // set by the first reading of the clock
   started = 0;
+  watcher = nullptr;
   SetTextPassHook(Feed);
 }
 
@@ -58,9 +63,14 @@ void Stop(void) {
   SetTextPassHook(nullptr);
   steps.clear();
   next_step = 0;
+  watcher = nullptr;
 }
 
-void Then(std::function<void(void)> action) { steps.push_back({action, 0}); }
+void EveryPass(std::function<void(void)> watch) { watcher = watch; }
+
+void Then(std::function<void(void)> action) { steps.push_back({action, 0, nullptr}); }
+
+void When(std::function<bool(void)> ready, std::function<void(void)> action) { steps.push_back({action, 0, ready}); }
 
 void Key(SDLKey key) {
   Then([key] { ::PushKey(key, 1); });
@@ -90,7 +100,7 @@ void Pointer(int x, int y) {
   Then([x, y] { SDL_WarpMouse((Uint16)x, (Uint16)y); });
 }
 
-void Wait(uint32_t ms) { steps.push_back({nullptr, ms}); }
+void Wait(uint32_t ms) { steps.push_back({nullptr, ms, nullptr}); }
 
 int Pending(void) { return (int)(steps.size() - next_step); }
 

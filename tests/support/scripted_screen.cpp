@@ -1,3 +1,4 @@
+// Scripts of one step a pass for the menus, on the scripted player.
 #include "support/scripted_screen.h"
 
 #include <cstdlib>
@@ -11,9 +12,10 @@
 #include "render/themes.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "world/ship.h"
 #include "support/pushed_input.h"
 #include "support/scripted_player.h"
-#include "support/temp_tree.h"
+#include "support/test_screen.h"
 
 namespace ui_test {
 
@@ -110,11 +112,7 @@ void UseThemes(std::initializer_list<const char *> names, int current) {
 }
 
 void OpenScriptedScreen(void) {
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  Screen = SDL_SetVideoMode(ScreenRect.w, ScreenRect.h, 0, SDL_SWSURFACE);
-  ASSERT_NE(Screen, nullptr) << SDL_GetError();
-  PollInput();  // whatever SDL queued itself
-  ResetInputState();
+  ASSERT_TRUE(UseTestScreen(ScreenRect.w, ScreenRect.h, 8)) << SDL_GetError();
   sound_on = 0;
   UserRect = UserRectFull;
   UseThemes({"classic", "ember"}, 0);
@@ -125,13 +123,12 @@ void StartScriptFeeder(void) { Script({}); }
 
 void CloseScriptedScreen(void) {
   scripted::Stop();
-  ResetInputState();
-  SDL_Quit();
-  Screen = nullptr;
+  CloseTestScreen();
 }
 
 void ScriptedScreenTest::SetUp() {
   SetDefaultSettings();
+  CurLevel = nullptr;  // no deck behind the screens, whatever an earlier test loaded
   UseVirtualClock(1, 100000, 0);
   OpenScriptedScreen();
 }
@@ -140,32 +137,6 @@ void ScriptedScreenTest::TearDown() {
   CloseScriptedScreen();
   UseVirtualClock(0, 0, 0);
   ResetFrameClock();
-}
-
-SharedHome::SharedHome() {
-  const char *inherited = getenv("CORVANE_SHARED_HOME");
-  owner = inherited == nullptr;
-  if (owner) {
-    tree = new TempTree();
-    dir = tree->root;
-    setenv("CORVANE_SHARED_HOME", dir.c_str(), 1);
-  } else {
-    dir = inherited;
-  }
-  const char *home = getenv("HOME");
-  if (home != nullptr) old_home = home;
-  setenv("HOME", dir.c_str(), 1);
-}
-
-SharedHome::~SharedHome() {
-  if (old_home.empty()) {
-    unsetenv("HOME");
-  } else {
-    setenv("HOME", old_home.c_str(), 1);
-  }
-  if (!owner) return;
-  unsetenv("CORVANE_SHARED_HOME");
-  delete tree;
 }
 
 }  // namespace ui_test

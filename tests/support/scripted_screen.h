@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-struct TempTree;
-
 namespace ui_test {
 
 // The events pushed at one pass; an empty step is a pass without input.
@@ -47,7 +45,7 @@ void CloseScriptedScreen(void);
 void StartScriptFeeder(void);
 
 // A 640 x 480 display on the dummy driver, the virtual clock, sound off, the
-// default settings and two themes ("classic", "ember").
+// default settings, no deck and two themes ("classic", "ember").
 struct ScriptedScreenTest : ::testing::Test {
   void SetUp() override;
   void TearDown() override;
@@ -55,22 +53,6 @@ struct ScriptedScreenTest : ::testing::Test {
 
 // Replaces the theme list by these names, current the one at index current.
 void UseThemes(std::initializer_list<const char *> names, int current);
-
-// A HOME of its own that a death test's fresh process finds again: the first
-// instance makes the folder and names it in the environment, the child reuses it.
-struct SharedHome {
-  SharedHome();
-  ~SharedHome();
-  SharedHome(const SharedHome &) = delete;
-  SharedHome &operator=(const SharedHome &) = delete;
-  const std::string &Dir() const { return dir; }
-
- private:
-  std::string dir;
-  std::string old_home;
-  bool owner;
-  TempTree *tree = nullptr;
-};
 
 }  // namespace ui_test
 

@@ -65,6 +65,14 @@ struct TempTree {
     MakeFolder(relative);
     return chdir(Path(relative).c_str()) == 0;
   }
+  // The game's own data folders of the source tree linked in (each that the
+  // test has not made itself), and work in run/: the game finds them under
+  // "..", wherever the build folder and the working folder of the tests are.
+  bool EnterGameData() const {
+    for (const char *folder : {"map", "graphics", "sound"})
+      if (access(Path(folder).c_str(), F_OK) != 0) Link(folder, std::string(CORVANE_SOURCE_DIR "/") + folder);
+    return Enter("run");
+  }
 
  private:
   static int RemoveOne(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }

@@ -1,3 +1,4 @@
+// Temporary folders, files and the build's programs for the tests.
 #include "support/test_support.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The circuit board's rules and one bout: capsules, current, rows, the opponent, keys and burn-out.
 #include "takeover/board.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,13 @@
 #include "core/input.h"
 #include "core/random.h"
 #include "support/pushed_input.h"
+#include "support/test_screen.h"
 
 namespace {
 
 struct BoardTest : ::testing::Test {
   void SetUp() override {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(OpenTestVideo()) << SDL_GetError();
     UseVirtualClock(1, 50000, 1);
     PollInput();
     ResetInputState();
@@ -32,7 +34,7 @@ struct BoardTest : ::testing::Test {
   void TearDown() override {
     ResetInputState();
     UseVirtualClock(0, 0, 0);
-    SDL_Quit();
+    CloseTestScreen();
   }
 
   // A capsule of color at row index r, as the player of that colour sets it.

@@ -25,6 +25,7 @@
 #include "support/fixed_scene.h"
 #include "support/pushed_input.h"
 #include "support/render_support.h"
+#include "support/scripted_player.h"
 #include "support/temp_tree.h"
 #include "takeover/board.h"
 #include "takeover/takeover.h"
@@ -46,23 +47,27 @@ struct ScriptStep {
   void (*action)(void);
 };
 
-std::vector<ScriptStep> script;
-size_t script_next;
 std::vector<std::string> banners;  // every left banner text shown, once per change
 std::vector<uint32_t> banner_times;
 
-void PlayScript(void) {
+void RecordBanner(void) {
   std::string now = BannerLeft();
   if (banners.empty() || banners.back() != now) {
     banners.push_back(now);
     banner_times.push_back(ClockTicks());
   }
-  if (script_next >= script.size()) return;
-  const ScriptStep &step = script[script_next];
-  if (step.when != nullptr && now != step.when) return;
-  if (step.event.type != 0) PushEvent(step.event);
-  if (step.action != nullptr) step.action();
-  script_next++;
+}
+
+// The steps for the scripted player, one pass after the other at the earliest.
+void Play(const std::vector<ScriptStep> &script) {
+  for (const ScriptStep &step : script) {
+    std::string when = step.when != nullptr ? step.when : "";
+    scripted::When([when] { return when.empty() || BannerLeft() == when; },
+                   [step] {
+                     if (step.event.type != 0) PushEvent(step.event);
+                     if (step.action != nullptr) step.action();
+                   });
+  }
 }
 
 SDL_Event None() { return SDL_Event{}; }
@@ -125,14 +130,13 @@ struct TakeoverScreenTest : ::testing::Test {
     UseVirtualClock(1, 1000, 1);
     PollInput();
     ResetInputState();
-    script.clear();
-    script_next = 0;
     banners.clear();
     banner_times.clear();
-    SetTextPassHook(PlayScript);
+    scripted::Start(0);
+    scripted::EveryPass(RecordBanner);
   }
   void TearDown() override {
-    SetTextPassHook(nullptr);
+    scripted::Stop();
     UseVirtualClock(0, 0, 0);
     ResetInputState();
     SetTakeoverScreenHook(nullptr);
@@ -154,11 +158,10 @@ TEST_F(TakeoverScreenTest, SideChoiceDefaultsToTheLeftAfterTenSeconds) {
   EXPECT_EQ(OwnColor, 0);
   EXPECT_EQ(BannerLeft(), "Color-0");
 
-  script = {{"Color-97", KeyEvent('d', 1), nullptr},
-            {nullptr, KeyEvent('d', 0), nullptr},
-            {"Color-95", KeyEvent(SDLK_SPACE, 1), nullptr},
-            {nullptr, KeyEvent(SDLK_SPACE, 0), nullptr}};
-  script_next = 0;
+  Play({{"Color-97", KeyEvent('d', 1), nullptr},
+        {nullptr, KeyEvent('d', 0), nullptr},
+        {"Color-95", KeyEvent(SDLK_SPACE, 1), nullptr},
+        {nullptr, KeyEvent(SDLK_SPACE, 0), nullptr}});
   start = ClockTicks();
   ChooseSide();
   took = ClockTicks() - start;
@@ -177,13 +180,13 @@ void WinByTransferTouch(int droid, int droid_elsewhere) {
   }
   SDL_Rect user_rect = UserRect;
   InstallTakeoverScreen();
-  script = Then(ReadBothPages(), {{"Color-98", KeyEvent(SDLK_SPACE, 1), nullptr},
-                                  {nullptr, KeyEvent(SDLK_SPACE, 0), nullptr},
-                                  {"Finish-90", KeyEvent('w', 1, KMOD_LCTRL | KMOD_LALT), nullptr},
-                                  {nullptr, KeyEvent('w', 0), nullptr}});
+  Play(Then(ReadBothPages(), {{"Color-98", KeyEvent(SDLK_SPACE, 1), nullptr},
+                              {nullptr, KeyEvent(SDLK_SPACE, 0), nullptr},
+                              {"Finish-90", KeyEvent('w', 1, KMOD_LCTRL | KMOD_LALT), nullptr},
+                              {nullptr, KeyEvent('w', 0), nullptr}}));
   CheckInfluenceDroidContacts();
   uint32_t end = ClockTicks();
-  EXPECT_EQ(script_next, script.size());
+  EXPECT_EQ(scripted::Pending(), 0);
   EXPECT_EQ(banners.back(), "Complete");
   uint32_t result = Shown("Complete", end);
   EXPECT_GE(result, 3499u) << "the result stays 3.5 s without input";
@@ -218,22 +221,22 @@ TEST_F(TakeoverScreenTest, DeadlockStartsANewBoutWithNewCapsulesAndTheLeftSide) 
   bouts.clear();
   // Bout 1 on the right side, the opponent without capsules: nothing moves, a tie.
   // Bout 2: the instant win.
-  script = Then(ReadBothPages(), {{"Color-99", None(), RecordBout},
-                                  {"Color-98", KeyEvent('d', 1), nullptr},
-                                  {nullptr, KeyEvent('d', 0), nullptr},
-                                  {"Color-96", KeyEvent(SDLK_SPACE, 1), nullptr},
-                                  {"Finish-99", KeyEvent(SDLK_SPACE, 0),
-                                   [] {
-                                     CapsulesLeft[1] = 0;
-                                     RecordBout();
-                                   }},
-                                  {"Color-99", None(), RecordBout},
-                                  {"Finish-95", KeyEvent('w', 1, KMOD_LCTRL | KMOD_LALT), nullptr},
-                                  {nullptr, KeyEvent('w', 0), nullptr}});
+  Play(Then(ReadBothPages(), {{"Color-99", None(), RecordBout},
+                              {"Color-98", KeyEvent('d', 1), nullptr},
+                              {nullptr, KeyEvent('d', 0), nullptr},
+                              {"Color-96", KeyEvent(SDLK_SPACE, 1), nullptr},
+                              {"Finish-99", KeyEvent(SDLK_SPACE, 0),
+                               [] {
+                                 CapsulesLeft[1] = 0;
+                                 RecordBout();
+                               }},
+                              {"Color-99", None(), RecordBout},
+                              {"Finish-95", KeyEvent('w', 1, KMOD_LCTRL | KMOD_LALT), nullptr},
+                              {nullptr, KeyEvent('w', 0), nullptr}}));
   InstallTakeoverScreen();
   OpenTakeoverScreen(droid);
   uint32_t end = ClockTicks();
-  EXPECT_EQ(script_next, script.size());
+  EXPECT_EQ(scripted::Pending(), 0);
   ASSERT_EQ(bouts.size(), 3u);
   EXPECT_EQ(bouts[1].own_color, 1) << "bout 1 was played on the right";
   bouts.erase(bouts.begin() + 1);

@@ -1,3 +1,4 @@
+// The outcomes of a takeover for the Influencer's body and energy.
 #include "takeover/takeover.h"
 
 #include <gtest/gtest.h>

@@ -29,6 +29,9 @@ TEST(Checker, ReadsTheTestDataSetAndPrintsItsSummary) {
             "Crew: 5 droids, deck 0: 2, deck 2: 3\n"
             "Start points: 1\n"
             "Themes: 1: classic\n"
+            // A warning is no problem: the small test hold has no corner out of sight.
+            "warning: deck 2 (3, 2): start point 0 is in sight of 2 waypoints, the nearest 2 at (5, 4): a droid "
+            "placed there sees the Influencer at the start\n"
             "No problems found.\n");
 }
 
@@ -36,7 +39,8 @@ TEST(Checker, DamagedMissionEndsWithTheReportAndStatus255) {
   ProgramResult r = RunProgram("cd '" + FIXTURE + "/map' && " + ProgramWords(CHECKER) + " damaged.mission");
   EXPECT_EQ(r.status, 255);
   EXPECT_NE(r.err.find("Corvane has encountered a problem:"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("names the deck at position 3 of the\nship file, but the ship has only 3 decks"),
+  EXPECT_NE(r.err.find("\nStart point 1 of 1 in the mission file ../map//damaged.mission names the deck at "
+                       "position 3 of the ship file, but the ship has only 3 decks (positions 0 to 2).\n"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(r.out, "");

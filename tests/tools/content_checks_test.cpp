@@ -2,6 +2,7 @@
 // in at a time, and the game's own data, which must have none.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -91,11 +92,70 @@ TEST_P(ContentFault, IsReportedWithItsPlaceAndStatus1) {
 INSTANTIATE_TEST_SUITE_P(Checker, ContentFault, ::testing::ValuesIn(FAULTS),
                          [](const ::testing::TestParamInfo<Fault> &info) { return std::string(info.param.name); });
 
+// Every line of text ended with a carriage return and a line feed.
+std::string WithCrLf(const std::string &text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+TEST(Checker, CharactersTheFontsCannotDrawAreWarnedOfWithFileAndLine) {
+  // Files saved on another system, with letters beyond the fonts': the
+  // readers take them all, the checker names each character and its line,
+  // and the status stays 0.
+  struct Edit {
+    const char *file, *original, *edited;
+  } edits[] = {
+      {"Velmora.mission", "Clear the three decks", "Clear the caf\xC3\xA9 decks"},
+      {"Velmora.mission", "Test run begins.", "Test\trun begins."},
+      {"fixture.ship", "Name of this level=Galley",
+       "Name of this level=Br\xC3\xBC"
+       "cke"},
+      {"fixture.ship", "\"Smells of soup.", "\"Smells\x07of soup."},
+      {"corvane.ruleset", "Test droid 108 of", "Test droid 108 \xE9 of"},
+  };
+  TempTree tree;
+  for (const char *name : MAP_FILES) {
+    std::string text = ReadTextFile(FIXTURE + "/map/" + name);
+    for (const Edit &e : edits) {
+      if (std::string(name) != e.file) continue;
+      size_t at = text.find(e.original);
+      ASSERT_NE(at, std::string::npos) << "the fixture lacks: " << e.original;
+      text.replace(at, strlen(e.original), e.edited);
+    }
+    tree.Write(std::string("map/") + name, WithCrLf(text));
+  }
+  tree.Link("graphics", FIXTURE + "/graphics");
+  tree.Link("sound", FIXTURE + "/sound");
+
+  ProgramResult r = RunProgram("cd '" + tree.Path("map") + "' && " + ProgramWords(CHECKER));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const char *const expected[] = {
+      "  deck 1 \"Br\xC3\xBC"
+      "cke\": 6 x 4 tiles",  // a name that ends before its line end
+      "map//Velmora.mission line 8: a tab, shown as a blank\n",
+      "map//Velmora.mission line 19: \"\xC3\xA9\" (UTF-8 C3 A9), which the font has no glyph for, shown as "
+      "\"?\"\n",
+      "map//fixture.ship line 31: \"\xC3\xBC\" (UTF-8 C3 BC), which the font has no glyph for, shown as "
+      "\"?\"\n",
+      "map//fixture.ship line 32: control byte 0x07, not shown\n",
+      "map//corvane.ruleset line 58: byte 0xE9 (not UTF-8), which the font has no glyph for, shown as "
+      "\"?\"\n",
+      "5 warnings.\nNo problems found.\n",  // the deck song "quillfern.mod" is found: no carriage return on its name
+  };
+  for (const char *line : expected) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
+
 TEST(Checker, TheGamesOwnDataHasNoProblems) {
   ProgramResult r = RunProgram("cd '" CORVANE_SOURCE_DIR "/map' && " + ProgramWords(CHECKER));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Area: Velmora\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("No problems found.\n"), std::string::npos) << r.out;
+  // No start point lets a droid placed at the mission start see the Influencer.
+  EXPECT_EQ(r.out.find("warning: "), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// The high-score list as drawn, and the list without a usable transfer picture.
 #include "ui/highscore_screens.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The menus driven by scripted input and seen in the pictures flipped: options, themes, the quit question.
 #include "ui/menus.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "sound/sound.h"
 #include "support/display_recorder.h"
 #include "support/fixed_scene.h"
+#include "support/scratch_home.h"
 #include "support/scripted_player.h"
 #include "support/scripted_screen.h"
 #include "support/temp_tree.h"
@@ -262,7 +264,7 @@ TEST_F(MenuTest, FullscreenLineTogglesTheSetting) {
 // whose command line set it: here the file says on, "-w" off, and the menu
 // turns it on and off again.
 TEST_F(MenuTest, FullscreenChosenInTheMenuIsSavedOverTheCommandLine) {
-  SharedHome home;
+  ScratchHome home;
   LoadSettings();
   GameConfig.UseFullscreen = 1;
   OverrideForRun(&GameConfig.UseFullscreen, 0);
@@ -449,7 +451,7 @@ TEST_F(MenuTest, QuitQuestionAnsweredNoReturns) {
 
 // "y" ends the program normally: status 0, the settings and the high scores on disk.
 TEST_F(MenuTest, QuitQuestionAnsweredYesEndsNormallyAndSavesBoth) {
-  SharedHome home;
+  ScratchHome home;
   LoadSettings();
   LoadHighscoreTable();
   RegisterShutdownSave(SaveSettings);
@@ -501,7 +503,9 @@ TEST_F(MenuPicturesTest, FramerateToggleShowsAtOnceBehindTheMenu) {
 // menus, the quit question; then the real start-up again, and the window-close
 // event as the second normal end.
 TEST(MenuSettings, RoundTripThroughStartUpAndNormalEnd) {
-  SharedHome home;
+  ScratchHome home;
+  TempTree data;
+  ASSERT_TRUE(data.EnterGameData());
   static char arg0[] = "corvane", arg1[] = "-q";
   static char *argv[] = {arg0, arg1, nullptr};
   std::string config_path = home.Dir() + "/.corvaneClassic/config";

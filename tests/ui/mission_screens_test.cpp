@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "core/debug_log.h"
@@ -24,6 +25,7 @@
 #include "core/settings.h"
 #include "core/shutdown.h"
 #include "core/types.h"
+#include "data/ruleset.h"
 #include "play/mission.h"
 #include "world/enemies.h"
 #include "world/influencer.h"
@@ -35,8 +37,11 @@
 #include "render/video.h"
 #include "sound/sound.h"
 #include "support/fixed_scene.h"
+#include "support/loaded_mission.h"
 #include "support/pushed_input.h"
 #include "support/render_support.h"
+#include "support/scripted_player.h"
+#include "support/scratch_home.h"
 #include "support/temp_tree.h"
 #include "support/test_support.h"
 #include "data/highscores.h"
@@ -45,50 +50,36 @@ namespace {
 
 const std::string FIXTURE_MAP = CORVANE_FIXTURES "/mission/map";
 #define GAME_GRAPHICS CORVANE_SOURCE_DIR "/graphics"
-// A death test's child runs the test again and must keep its scores where the parent looks.
-const char *const SHARED_CONFIG = "CORVANE_TEST_SCREENS_CONFIG";
-
-SDL_Event JoyButton(int button, int down) {
-  SDL_Event e = {};
-  e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-  e.jbutton.button = (Uint8)button;
-  e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-  return e;
-}
 
 // The handheld's controls during the name entry, one step per pass of the
 // entry: the stick up turns the wheel from "*" to "B", button 0 ("y") takes
-// it, button 2 ("n") ends the name.
-int name_steps = 0;
-void EnterNameB(void) {
-  if (Me.status != STATUS_DEBRIEFING) return;
-  switch (name_steps++) {
-    case 0:
-      PushEvent(JoyButton(JOY_DIR_UP, 1));
-      break;
-    case 1:
-      PushEvent(JoyButton(JOY_DIR_UP, 0));
-      PushEvent(JoyButton(0, 1));
-      break;
-    case 2:
-      PushEvent(JoyButton(0, 0));
-      PushEvent(JoyButton(2, 1));
-      break;
-    case 3:
-      PushEvent(JoyButton(2, 0));
-      break;
-    default:
-      break;
-  }
+// it, button 2 ("n") ends the name; the first count steps of it.
+bool Entering(void) { return Me.status == STATUS_DEBRIEFING; }
+void ScriptNameB(int count = 4) {
+  const std::function<void(void)> steps[4] = {[] { PushJoyButton(JOY_DIR_UP, 1); },
+                                              [] {
+                                                PushJoyButton(JOY_DIR_UP, 0);
+                                                PushJoyButton(0, 1);
+                                              },
+                                              [] {
+                                                PushJoyButton(0, 0);
+                                                PushJoyButton(2, 1);
+                                              },
+                                              [] { PushJoyButton(2, 0); }};
+  scripted::Start(0);
+  for (int i = 0; i < count && i < 4; i++) scripted::When(Entering, steps[i]);
 }
 
 // Space on every pass of the end title: it ends the title only once the
 // title has been up for its six seconds.
 uint32_t title_start = 0;
-void PressSpaceThroughTheEndTitle(void) {
-  if (Me.status != STATUS_VICTORY) return;
-  if (title_start == 0) title_start = ClockTicks();
-  PushKey(SDLK_SPACE, 1);
+void ScriptSpaceThroughTheEndTitle(void) {
+  scripted::Start(0);
+  scripted::EveryPass([] {
+    if (Me.status != STATUS_VICTORY) return;
+    if (title_start == 0) title_start = ClockTicks();
+    PushKey(SDLK_SPACE, 1);
+  });
 }
 
 std::string Today(void) {
@@ -102,6 +93,7 @@ std::string Today(void) {
 
 struct MissionCycleTest : ::testing::Test {
   TempTree tree;
+  ScratchHome home;  // a death test's child keeps its scores where the parent looks
   std::string config;
 
   void SetUp() override {
@@ -118,10 +110,8 @@ struct MissionCycleTest : ::testing::Test {
     }
     tree.Write("graphics/classic_theme/config.theme", theme);
     ASSERT_TRUE(tree.Enter("run"));
-    const char *shared = getenv(SHARED_CONFIG);
-    config = shared != nullptr ? shared : tree.Path("config");
+    config = home.Path("config");
     mkdir(config.c_str(), 0755);
-    setenv(SHARED_CONFIG, config.c_str(), 1);
 
     SetDefaultSettings();
     snprintf(ConfigDir, sizeof ConfigDir, "%s", config.c_str());
@@ -129,10 +119,10 @@ struct MissionCycleTest : ::testing::Test {
     SeedRandom(11);
     ResetLayoutRects();
     ResetPictureScaling();
-    ResetPictureLoading();
     ResetCombatView();
     UserRect = UserRectFull;
     ASSERT_TRUE(UseTestScreen(ScreenRect.w, ScreenRect.h, 32));
+    ReleaseRulesetTables();                // read afresh, as at start-up
     free(LoadMission("Velmora.mission"));  // the ruleset, for the portraits' names
     ASSERT_EQ(InitPictures(), 1);
     LoadHighscoreTable();
@@ -147,7 +137,6 @@ struct MissionCycleTest : ::testing::Test {
     InstallMissionScreens();
     Score = 0;
     ShownScore = 0;
-    name_steps = 0;
     title_start = 0;
   }
   // Every file of folder linked one by one under relative; sub-folders are made, not linked.
@@ -164,12 +153,14 @@ struct MissionCycleTest : ::testing::Test {
     closedir(dir);
   }
   void TearDown() override {
-    SetTextPassHook(nullptr);
+    scripted::Stop();
     UseVirtualClock(0, 0, 0);
     SetBriefingScreenHook(nullptr);
     SetDefeatScreensHook(nullptr);
     SetVictoryScreensHook(nullptr);
-    unsetenv(SHARED_CONFIG);
+    ConfigDir[0] = '\0';
+    CloseTestScreen();  // the bullets' pictures before their table
+    ReleaseLoadedMission();
   }
 
   // The mission start with its briefing cut short by Space, then the intro
@@ -202,7 +193,7 @@ TEST_F(MissionCycleTest, DefeatTakesTheNameAndANormalEndKeepsIt) {
 
   Score = 321.7f;
   Me.energy = 0;  // the plain device has nothing left: the defeat
-  SetTextPassHook(EnterNameB);
+  ScriptNameB();
   uint32_t start = ClockTicks();
   ASSERT_TRUE(PlayUntilOver(3));
   // Two seconds of aftermath, two of white noise and 3.5 s of the final picture came first.
@@ -217,7 +208,7 @@ TEST_F(MissionCycleTest, DefeatTakesTheNameAndANormalEndKeepsIt) {
   EXPECT_EQ(std::string(ReadTextFile(file).c_str()), "B");
 
   // The next mission starts from nothing.
-  SetTextPassHook(nullptr);
+  scripted::Stop();
   StartMission();
   EXPECT_EQ(Score, 0.0f);
 
@@ -255,23 +246,22 @@ void Quit(void) {
 
 // One step per pass of the screen that waits; the defeat's screens come
 // 2 s apart, the final picture stays 3.5 s.
-void QuitAtTheMoment(void) {
-  uint32_t t = ClockTicks() - defeat_start;
-  if (quit_case.moment != QUIT_NAME_ENTRY) {
-    if (Me.status == STATUS_DEBRIEFING) _exit(3);  // the quit was not noticed on its own screen
-    uint32_t at[] = {500, 2500, 5000};
-    static int sent = 0;
-    if (!sent && t > at[quit_case.moment]) {
-      sent = 1;
-      Quit();
-    }
+void ScriptQuitAtTheMoment(void) {
+  if (quit_case.moment == QUIT_NAME_ENTRY) {
+    ScriptNameB(2);  // "B" taken
+    scripted::When(Entering, Quit);
     return;
   }
-  if (Me.status != STATUS_DEBRIEFING) return;
-  if (name_steps < 2)
-    EnterNameB();  // "B" taken
-  else if (name_steps++ == 2)
-    Quit();
+  scripted::Start(0);
+  scripted::EveryPass([] {
+    if (Entering()) _exit(3);  // the quit was not noticed on its own screen
+  });
+  scripted::When(
+      [] {
+        const uint32_t at[] = {500, 2500, 5000};
+        return ClockTicks() - defeat_start > at[quit_case.moment];
+      },
+      Quit);
 }
 
 struct QuitDuringTheDefeat : MissionCycleTest, ::testing::WithParamInterface<QuitCase> {};
@@ -284,7 +274,7 @@ TEST_P(QuitDuringTheDefeat, KeepsTheScoreWithTheNameTypedSoFar) {
         Score = 321.7f;
         Me.energy = 0;
         quit_case = GetParam();
-        SetTextPassHook(QuitAtTheMoment);
+        ScriptQuitAtTheMoment();
         defeat_start = ClockTicks();
         PlayUntilOver(3);
         _exit(4);  // the defeat ran to its end
@@ -322,7 +312,7 @@ TEST_F(MissionCycleTest, VictoryCarriesTheScoreAndEntersNothing) {
   StartMission("long_title.mission");
   for (int i = 0; i < DroidCount; i++) AllEnemys[i].status = STATUS_TERMINATED;
   Score = 50;
-  SetTextPassHook(PressSpaceThroughTheEndTitle);
+  ScriptSpaceThroughTheEndTitle();
   uint32_t start = ClockTicks();
   ASSERT_TRUE(PlayUntilOver(1));
   uint32_t end = ClockTicks();
@@ -335,7 +325,7 @@ TEST_F(MissionCycleTest, VictoryCarriesTheScoreAndEntersNothing) {
   EXPECT_EQ(ShownScore, 1050);
   for (int i = 0; i < HIGHSCORE_COUNT; i++) EXPECT_EQ(Highscores[i]->score, -1) << i;
 
-  SetTextPassHook(nullptr);
+  scripted::Stop();
   StartMission("long_title.mission");
   EXPECT_FLOAT_EQ(Score, 1050.0f);
   EXPECT_EQ(Me.status, STATUS_MOBILE);
@@ -347,11 +337,11 @@ TEST_F(MissionCycleTest, VictoryWithAScoreBeyondTheBannerShowsItsLeadingDigits) 
   StartMission();
   for (int i = 0; i < DroidCount; i++) AllEnemys[i].status = STATUS_TERMINATED;
   Score = 1e12f;
-  SetTextPassHook(PressSpaceThroughTheEndTitle);
+  ScriptSpaceThroughTheEndTitle();
   ASSERT_TRUE(PlayUntilOver(1));
   EXPECT_EQ(ShownScore, INT_MAX);
   EXPECT_STREQ(LastRightInfo, "2147M ");
-  SetTextPassHook(nullptr);
+  scripted::Stop();
   StartMission();
   EXPECT_EQ(Me.status, STATUS_MOBILE);
 }
@@ -362,10 +352,11 @@ TEST_F(MissionCycleTest, BriefingPageWithoutItsEndMarkerEndsTheProgram) {
   ASSERT_NE(end, std::string::npos);
   text.erase(end, strlen("* End of Mission Briefing Text Subsection *"));
   tree.Write("map/unterminated.mission", text);
-  debug_level = 1;
-  EXPECT_EXIT(InitNewMission("unterminated.mission"), ::testing::ExitedWithCode(255),
-              "void Title\\(\\.\\.\\.\\): Unterminated Subsection in Mission briefing\\.\\.\\.\\.Terminating\\.\\.\\.");
+  // At the default level, in one line: the file and the reason.
   debug_level = 0;
+  EXPECT_EXIT(InitNewMission("unterminated.mission"), ::testing::ExitedWithCode(255),
+              "Corvane has encountered a problem:(.|\n)*\nThe mission file \\.\\./map//unterminated\\.mission has a "
+              "briefing page without its end marker \"\\* End of Mission Briefing Text Subsection \\*\"\\.\n");
 }
 
 }  // namespace

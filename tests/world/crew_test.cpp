@@ -1,3 +1,4 @@
+// The crew reader: the droid table it fills, the counts drawn, and data errors.
 #include "world/crew.h"
 
 #include <gtest/gtest.h>

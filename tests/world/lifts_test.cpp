@@ -1,3 +1,4 @@
+// The lift reader: stops and rectangles, the stop under the Influencer, and refused values.
 #include "world/lifts.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Map queries (tile, passability, sight) and the doors, refresh points and alert lights.
 #include "world/map_queries.h"
 
 #include <gtest/gtest.h>

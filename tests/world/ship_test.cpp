@@ -1,3 +1,4 @@
+// The ship reader: decks, map rows, waypoints, special tiles, and malformed files.
 #include "world/ship.h"
 
 #include <gtest/gtest.h>

@@ -22,6 +22,7 @@
 #include "world/enemies.h"
 #include "render/themes.h"
 #include "world/crew.h"
+#include "world/influencer.h"
 #include "world/map_queries.h"
 #include "world/ship.h"
 
@@ -36,24 +37,33 @@ static const float REACH_NUDGE = 1.0f / 1024;
 
 static int problem_count = 0;
 
-static void Problem(const Level *level, int x, int y, const char *format, ...) __attribute__((format(printf, 4, 5)));
-static void Problem(const Level *level, int x, int y, const char *format, ...) {
+// One line: where (a deck and tile, or the ship), then what.
+static void Report(const char *kind, const Level *level, int x, int y, const char *format, va_list args) {
+  printf("%s", kind);
   if (level != nullptr)
     printf("deck %d (%d, %d): ", level->number, x, y);
   else
     printf("ship: ");
+  vprintf(format, args);
+  printf("\n");
+}
+
+static void Problem(const Level *level, int x, int y, const char *format, ...) __attribute__((format(printf, 4, 5)));
+static void Problem(const Level *level, int x, int y, const char *format, ...) {
   va_list args;
   va_start(args, format);
-  vprintf(format, args);
+  Report("", level, x, y, format, args);
   va_end(args);
-  printf("\n");
   problem_count++;
 }
 
-static Level *DeckNumbered(int number) {
-  for (int i = 0; i < curShip.level_count; i++)
-    if (curShip.levels[i]->number == number) return curShip.levels[i];
-  return nullptr;
+// What the game copes with but a player would rather not meet; not counted as a problem.
+static void Warning(const Level *level, int x, int y, const char *format, ...) __attribute__((format(printf, 4, 5)));
+static void Warning(const Level *level, int x, int y, const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  Report("warning: ", level, x, y, format, args);
+  va_end(args);
 }
 
 static int TileCode(const Level *level, int x, int y) {
@@ -286,6 +296,40 @@ static void CheckInfluencerReach(const Level *level, const char *mission_text) {
   free(r.reached);
 }
 
+// The mission start puts every droid on a waypoint: from a start point in sight
+// of one, a droid sees the Influencer, and may shoot, before the player has
+// moved. Sight is the game's own test from the start point, with the doors of
+// the deck open, as a droid passing through holds them.
+static void CheckStartPointSight(const Level *level, const char *mission_text) {
+  Finepoint saved = Me.pos;
+  int n = CountOccurrences(mission_text, "Possible Start Point : ");
+  for (int k = 0; k < n; k++) {
+    int d, x, y;
+    if (ReadMissionStartPoint(mission_text, k, &d, &x, &y) != 0) continue;
+    if (d < 0 || d >= curShip.level_count || curShip.levels[d] != level) continue;
+    Me.pos.x = (float)x;
+    Me.pos.y = (float)y;
+    int seen = 0, nearest = -1;
+    float nearest_distance = 0;
+    for (int i = 0; i < level->waypoint_count; i++) {
+      Finepoint at = {(float)level->waypoints[i].x, (float)level->waypoints[i].y};
+      if (!IsVisible(at)) continue;
+      float distance = hypotf(at.x - (float)x, at.y - (float)y);
+      if (nearest < 0 || distance < nearest_distance) {
+        nearest = i;
+        nearest_distance = distance;
+      }
+      seen++;
+    }
+    if (seen > 0)
+      Warning(level, x, y,
+              "start point %d is in sight of %d waypoint%s, the nearest %d at (%d, %d): a droid placed there "
+              "sees the Influencer at the start",
+              k, seen, seen == 1 ? "" : "s", nearest, level->waypoints[nearest].x, level->waypoints[nearest].y);
+  }
+  Me.pos = saved;
+}
+
 static void CheckLiftStops(void) {
   if (curShip.lift_count < 0 || curShip.lift_count >= SHIP_MAX_LIFTS) {
     Problem(nullptr, 0, 0, "lift stop labels run to %d; the ship holds labels 0 to %d", curShip.lift_count,
@@ -294,11 +338,8 @@ static void CheckLiftStops(void) {
   }
   for (int l = 0; l <= curShip.lift_count; l++) {
     const Lift *lift = &curShip.lifts[l];
-    const Level *level = DeckNumbered(lift->deck);
-    if (level == nullptr) {
-      Problem(nullptr, 0, 0, "lift stop %d is on deck %d, which the ship lacks", l, lift->deck);
-      continue;
-    }
+    const Level *level = DeckWithNumber(lift->deck);
+    if (level == nullptr) continue;  // the lift reader refuses a stop on a deck the ship lacks
     if (lift->x != 99 && TileCode(level, lift->x, lift->y) != TILE_LIFT)
       Problem(level, lift->x, lift->y, "lift stop %d does not stand on a lift platform", l);
     if (lift->lift_row < 0 || lift->lift_row >= SHIP_MAX_LIFT_ROWS)
@@ -400,11 +441,7 @@ static void CheckCrew(void) {
             CREW_MAX_SECTIONS);
   int kept = CrewSectionCount < CREW_MAX_SECTIONS ? CrewSectionCount : CREW_MAX_SECTIONS;
   long total = 0;
-  for (int s = 0; s < kept; s++) {
-    total += CrewSections[s].maximum;
-    if (DeckNumbered(CrewSections[s].deck) == nullptr)
-      Problem(nullptr, 0, 0, "crew section %d is for deck %d, which the ship lacks", s, CrewSections[s].deck);
-  }
+  for (int s = 0; s < kept; s++) total += CrewSections[s].maximum;
   for (int d = 0; d < curShip.level_count; d++) {
     const Level *level = curShip.levels[d];
     int most = 0;
@@ -504,6 +541,7 @@ int RunContentChecks(const char *mission_text) {
     CheckWaypoints(level);
     CheckStronglyConnected(level);
     CheckInfluencerReach(level, mission_text);
+    CheckStartPointSight(level, mission_text);
     RestoreDoors(level, doors);
   }
   CurLevel = saved;

@@ -2,12 +2,15 @@
 // mission file named as the argument) and every file it names, and every
 // installed theme's "config.theme", with the game's own readers and the same
 // ".." then "." lookup. A data error ends with the game's report and status
-// 255; otherwise a summary is printed and the content checks run.
+// 255; otherwise a summary is printed and the content checks run, then the
+// texts the game shows are looked at for characters its fonts cannot draw
+// (warnings, which leave the status as it is).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "content_checks.h"
+#include "text_checks.h"
 #include "core/debug_log.h"
 #include "core/random.h"
 #include "core/settings.h"
@@ -83,7 +86,9 @@ int main(int argc, char **argv) {
   PrintSummary();
   fflush(stdout);
   int problems = RunContentChecks(mission_text);
+  int warnings = RunTextChecks(mission, mission_text);
   free(mission_text);
+  if (warnings != 0) printf("%d warning%s.\n", warnings, warnings == 1 ? "" : "s");
   if (problems != 0) {
     printf("%d problem%s found.\n", problems, problems == 1 ? "" : "s");
     return 1;

@@ -335,7 +335,9 @@ def build(out_root, pictures=True, sources=SOURCES, quiet=False):
         written.append(rel)
     if pictures:
         import pictures as PIC
-        written += PIC.draw_all(ship, decks, lift_stops, out_root, ROOT)
+        import sideview
+        written += sideview.draw_side_views(ship, decks, out_root, ROOT)
+        written += PIC.draw_previews(ship, decks, out_root, ROOT)
     if not quiet:
         report(ship, decks, lift_stops)
     return written

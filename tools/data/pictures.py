@@ -1,8 +1,6 @@
-"""Pictures drawn from the ship description: the ship side views of every theme
-and the deck previews of docs/decks/.
-
-The side view's deck bands and shafts are the very rectangles the lift file
-lists, so the lit parts always sit where the lift screen copies them.
+"""The deck previews of docs/decks/, drawn from the ship description: every
+deck with its waypoints, start points and lift stops, and all decks on one
+sheet. The ship side views are sideview.py's.
 """
 import os
 
@@ -10,6 +8,7 @@ from PIL import Image, ImageDraw
 
 import passability as P
 import tinyfont
+from png_file import save_png
 
 SHEET_BLOCK = 64
 SHEET_GAP = 2
@@ -18,12 +17,6 @@ SHEET_TILE = 6
 
 # Flat colours for previews while no tile sheet exists: one tint per deck colour.
 FLAT_TINTS = [(70, 90, 120), (60, 100, 70), (120, 95, 50), (120, 55, 50), (90, 65, 120), (50, 105, 105)]
-
-
-def save_png(image, path):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    # No time or text chunks: the same picture gives the same bytes.
-    image.save(path, format="PNG", optimize=False, compress_level=9)
 
 
 class TileSet:
@@ -163,9 +156,3 @@ def draw_previews(ship, decks, out_root, repo_root):
     save_png(deck_sheet(decks, previews), os.path.join(out_root, rel))
     return written + [rel]
 
-
-def draw_all(ship, decks, lift_stops, out_root, repo_root):
-    """Draws every picture; returns their paths relative to out_root."""
-    import sideview
-    written = sideview.draw_side_views(ship, decks, out_root, repo_root)
-    return written + draw_previews(ship, decks, out_root, repo_root)

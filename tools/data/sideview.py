@@ -13,7 +13,7 @@ import random
 
 from PIL import Image, ImageDraw
 
-from pictures import save_png
+from png_file import save_png
 
 SCALE = 3
 

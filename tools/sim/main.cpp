@@ -329,14 +329,28 @@ static int UsageError(const char *what, const char *arg) {
   return 2;
 }
 
-int main(int argc, char **argv) {
-  float minutes = 5;
-  int frame_min = 20, frame_max = 20;
+// What the command line asks for.
+struct SimOptions {
+  float minutes;
+  int frame_min;
+  int frame_max;
+  int player;
+  unsigned seed;
+  float report_seconds;
+  const char *mission;
+};
+
+// Reads the command line into *o, with the defaults of what it leaves out
+// (--invincible and --debug take effect at once). Returns -1 to go on, else
+// the exit status: 0 after the help, 2 for a bad command line.
+static int ReadCommandLine(int argc, char **argv, SimOptions *o) {
+  o->minutes = 5;
+  o->frame_min = o->frame_max = 20;
   bool frame_given = false;
-  int player = PLAYER_HUNT;
-  unsigned seed = 1;
-  float report_seconds = 30;
-  const char *mission = nullptr;
+  o->player = PLAYER_HUNT;
+  o->seed = 1;
+  o->report_seconds = 30;
+  o->mission = nullptr;
   debug_level = 0;
   for (int a = 1; a < argc; a++) {
     const char *arg = argv[a];
@@ -349,8 +363,8 @@ int main(int argc, char **argv) {
       continue;
     }
     if (arg[0] != '-') {
-      if (mission != nullptr) return UsageError("a second mission", arg);
-      mission = arg;
+      if (o->mission != nullptr) return UsageError("a second mission", arg);
+      o->mission = arg;
       continue;
     }
     bool takes_value = strcmp(arg, "--minutes") == 0 || strcmp(arg, "--frame-ms") == 0 ||
@@ -362,26 +376,26 @@ int main(int argc, char **argv) {
     long long number = 0;
     bool ok = true;
     if (strcmp(arg, "--minutes") == 0) {
-      ok = ParsePositive(value, 100000.0, &minutes);
+      ok = ParsePositive(value, 100000.0, &o->minutes);
     } else if (strcmp(arg, "--frame-ms") == 0) {
-      ok = ParseFrameMs(value, &frame_min, &frame_max);
+      ok = ParseFrameMs(value, &o->frame_min, &o->frame_max);
       frame_given = true;
     } else if (strcmp(arg, "--player") == 0) {
       if (strcmp(value, "still") == 0)
-        player = PLAYER_STILL;
+        o->player = PLAYER_STILL;
       else if (strcmp(value, "wander") == 0)
-        player = PLAYER_WANDER;
+        o->player = PLAYER_WANDER;
       else if (strcmp(value, "hunt") == 0)
-        player = PLAYER_HUNT;
+        o->player = PLAYER_HUNT;
       else if (strcmp(value, "random") == 0)
-        player = PLAYER_RANDOM;
+        o->player = PLAYER_RANDOM;
       else
         ok = false;
     } else if (strcmp(arg, "--seed") == 0) {
       ok = ParseInt(value, 0, UINT_MAX, &number);
-      seed = (unsigned)number;
+      o->seed = (unsigned)number;
     } else if (strcmp(arg, "--report-seconds") == 0) {
-      ok = ParsePositive(value, 1e9, &report_seconds);
+      ok = ParsePositive(value, 1e9, &o->report_seconds);
     } else {
       ok = ParseInt(value, 0, INT_MAX, &number);
       debug_level = (int)number;
@@ -392,98 +406,121 @@ int main(int argc, char **argv) {
       return UsageError(what, value);
     }
   }
-  if (mission == nullptr) mission = "Velmora.mission";
-  bool drawing = player == PLAYER_RANDOM;
-  if (player == PLAYER_RANDOM && !frame_given) {
-    frame_min = 1;
-    frame_max = 120;
+  if (o->mission == nullptr) o->mission = "Velmora.mission";
+  if (o->player == PLAYER_RANDOM && !frame_given) {
+    o->frame_min = 1;
+    o->frame_max = 120;
   }
+  return -1;
+}
 
-  SeedRandom(seed);
+// Seeds the draws, starts the mission, loads the theme (and, when drawing,
+// opens the screen with every picture) and prints the opening line.
+static bool PrepareRun(const SimOptions &o, bool drawing) {
+  SeedRandom(o.seed);
   sound_on = 0;
   SetDefaultSettings();
   GameConfig.Droid_Talk = 1;
 
-  StartMission(mission);
+  StartMission(o.mission);
   // The theme gives the blasts and bullets their number of pictures.
   ScanThemes();
   if (!drawing) {
     LoadThemeConfigurationFile();
   } else if (!OpenDrawing()) {
     fprintf(stderr, "corvane-sim: no 16-bit screen to draw on: %s\n", SDL_GetError());
-    return 1;
+    return false;
   }
-  printf("Mission %s: %d decks, %d droids; start on deck %d at (%.0f, %.0f); player %s, frames %d-%d ms\n", mission,
-         curShip.level_count, DroidCount, CurLevel->number, Me.pos.x, Me.pos.y, PLAYER_NAMES[player], frame_min,
-         frame_max);
+  printf("Mission %s: %d decks, %d droids; start on deck %d at (%.0f, %.0f); player %s, frames %d-%d ms\n", o.mission,
+         curShip.level_count, DroidCount, CurLevel->number, Me.pos.x, Me.pos.y, PLAYER_NAMES[o.player], o.frame_min,
+         o.frame_max);
+  return true;
+}
 
-  totals.lowest_energy = Me.energy;
-  StartHeadlessRun((uint32_t)frame_min);
-  long resident_start = 0, heap_start = 0;
-  if (drawing) {
-    DrawFrame();  // the first frame makes the rotated bullet pictures of the shots in view
-    resident_start = ResidentKb();
-    heap_start = HeapInUseKb();
-    printf("Resident memory at the start: %ld kB (heap in use %ld kB)\n", resident_start, heap_start);
+// The counts of the tables a frame is measured against.
+struct TableCounts {
+  int live_bullets;
+  int destroyed_droids;
+  int cleared_decks;
+};
+
+static TableCounts CountTables(void) { return {LiveBullets(), DestroyedDroids(), ClearedDecks()}; }
+
+// Adds what the frame just run did to the totals: the shots fired in it (the
+// bullets in their first frame), the bullets that ended, the droids destroyed,
+// the decks cleared, the lowest energy, the highest alert.
+static void AddFrameToTotals(const TableCounts &before) {
+  totals.frames++;
+  int fresh = 0;
+  for (const Bullet &b : AllBullets) {
+    if (b.type == STATUS_OUT || b.frames != 0) continue;
+    fresh++;
+    if (b.from_influencer)
+      totals.influencer_shots++;
+    else
+      totals.droid_shots++;
   }
+  totals.bullets_ended += before.live_bullets + fresh - LiveBullets();
+  totals.droids_destroyed += DestroyedDroids() - before.destroyed_droids;
+  totals.decks_cleared += ClearedDecks() - before.cleared_decks;
+  if (Me.energy < totals.lowest_energy) totals.lowest_energy = Me.energy;
+  if (AlertLevel > totals.highest_alert) totals.highest_alert = AlertLevel;
+  if (TileAt(CurLevel, Me.pos.x, Me.pos.y) == TILE_VOID) totals.fallbacks_outside++;
+}
+
+// A mission that ended is counted as won or lost and starts again.
+static void RestartEndedMission(double elapsed, const char *mission) {
+  if (!GameOver) return;
+  int won = Me.status != STATUS_TERMINATED;
+  if (won)
+    totals.victories++;
+  else
+    totals.defeats++;
+  printf("t=%7.1fs mission ends in %s, score %.0f; the next mission starts\n", elapsed, won ? "victory" : "defeat",
+         Score);
+  StartMission(mission);
+}
+
+// Plays frames until the asked time has passed, with a report every
+// report_seconds and a closing one; *elapsed_out is the simulated time played.
+// False when a number stopped being one.
+static bool PlayFrames(const SimOptions &o, bool drawing, double *elapsed_out) {
   long elapsed_ms = 0;
-  double elapsed = 0, next_report = report_seconds, end = minutes * 60.0;
+  double elapsed = 0, next_report = o.report_seconds, end = o.minutes * 60.0;
   bool reported_now = false;
   while (elapsed < end) {
-    if (player == PLAYER_RANDOM)
+    if (o.player == PLAYER_RANDOM)
       RandomPlayer((float)elapsed);
     else
-      ScriptPlayer(player, (float)elapsed);
-    int bullets_before = LiveBullets();
-    int destroyed_before = DestroyedDroids();
-    int cleared_before = ClearedDecks();
-    int ms = frame_min + (frame_max > frame_min ? RandomUpTo(frame_max - frame_min) : 0);
+      ScriptPlayer(o.player, (float)elapsed);
+    TableCounts before = CountTables();
+    int ms = o.frame_min + (o.frame_max > o.frame_min ? RandomUpTo(o.frame_max - o.frame_min) : 0);
     RunHeadlessFrame((uint32_t)ms);
     if (drawing) DrawFrame();
     elapsed_ms += ms;
     elapsed = elapsed_ms / 1000.0;
-    totals.frames++;
-
-    int fresh = 0;
-    for (const Bullet &b : AllBullets) {
-      if (b.type == STATUS_OUT || b.frames != 0) continue;
-      fresh++;
-      if (b.from_influencer)
-        totals.influencer_shots++;
-      else
-        totals.droid_shots++;
-    }
-    totals.bullets_ended += bullets_before + fresh - LiveBullets();
-    totals.droids_destroyed += DestroyedDroids() - destroyed_before;
-    totals.decks_cleared += ClearedDecks() - cleared_before;
-    if (Me.energy < totals.lowest_energy) totals.lowest_energy = Me.energy;
-    if (AlertLevel > totals.highest_alert) totals.highest_alert = AlertLevel;
-    if (TileAt(CurLevel, Me.pos.x, Me.pos.y) == TILE_VOID) totals.fallbacks_outside++;
-    if (!CheckNumbers()) return 1;
+    AddFrameToTotals(before);
+    if (!CheckNumbers()) return false;
 
     reported_now = elapsed >= next_report;
     if (reported_now) {
       Report((float)elapsed);
       if (drawing)
         printf("t=%7.1fs resident memory %ld kB, heap in use %ld kB\n", elapsed, ResidentKb(), HeapInUseKb());
-      while (next_report <= elapsed) next_report += report_seconds;
+      while (next_report <= elapsed) next_report += o.report_seconds;
     }
-    if (player == PLAYER_HUNT && !GameOver && RideToNextDeck()) {
+    if (o.player == PLAYER_HUNT && !GameOver && RideToNextDeck()) {
       totals.lift_rides++;
       printf("t=%7.1fs deck cleared; the Influencer rides to deck %d\n", elapsed, CurLevel->number);
     }
-    if (GameOver) {
-      int won = Me.status != STATUS_TERMINATED;
-      if (won)
-        totals.victories++;
-      else
-        totals.defeats++;
-      printf("t=%7.1fs mission ends in %s, score %.0f; the next mission starts\n", elapsed, won ? "victory" : "defeat",
-             Score);
-      StartMission(mission);
-    }
+    RestartEndedMission(elapsed, o.mission);
   }
   if (!reported_now) Report((float)elapsed);  // the closing report, once
+  *elapsed_out = elapsed;
+  return true;
+}
+
+static void PrintSummary(double elapsed) {
   printf(
       "Summary: %.1f simulated minutes in %ld frames; Influencer shots %ld, droid shots %ld, bullets ended %ld, "
       "droids destroyed %ld, decks cleared %ld, lift rides %ld, victories %ld, defeats %ld, lowest energy %.1f, "
@@ -491,6 +528,27 @@ int main(int argc, char **argv) {
       elapsed / 60.0, totals.frames, totals.influencer_shots, totals.droid_shots, totals.bullets_ended,
       totals.droids_destroyed, totals.decks_cleared, totals.lift_rides, totals.victories, totals.defeats,
       totals.lowest_energy, totals.highest_alert, totals.fallbacks_outside);
+}
+
+int main(int argc, char **argv) {
+  SimOptions o;
+  int status = ReadCommandLine(argc, argv, &o);
+  if (status >= 0) return status;
+  bool drawing = o.player == PLAYER_RANDOM;
+  if (!PrepareRun(o, drawing)) return 1;
+
+  totals.lowest_energy = Me.energy;
+  StartHeadlessRun((uint32_t)o.frame_min);
+  long resident_start = 0, heap_start = 0;
+  if (drawing) {
+    DrawFrame();  // the first frame makes the rotated bullet pictures of the shots in view
+    resident_start = ResidentKb();
+    heap_start = HeapInUseKb();
+    printf("Resident memory at the start: %ld kB (heap in use %ld kB)\n", resident_start, heap_start);
+  }
+  double elapsed = 0;
+  if (!PlayFrames(o, drawing, &elapsed)) return 1;
+  PrintSummary(elapsed);
   if (drawing) {
     long resident_end = ResidentKb();
     long heap_end = HeapInUseKb();

@@ -5,6 +5,7 @@ the theme's positions, text from the marker-row fonts)."""
 import os
 import numpy as np
 from PIL import Image
+import fonts
 import lib
 import mock
 import sprites
@@ -50,6 +51,15 @@ class Font:
         return sum(self.glyphs.get(ord(c), (0, 0))[1] for c in text)
 
 
+def game_font(gfx, name, scale=1.0):
+    """The font as the game loads it: the picture drawn at that size when
+    there is one, else the design picture zoomed."""
+    small = os.path.join(gfx, fonts.scaled_name(name, scale))
+    if scale != 1.0 and os.path.exists(small):
+        return Font(small)
+    return Font(os.path.join(gfx, name), scale)
+
+
 def cut(sheet, row, col, w=64, h=64):
     x, y = col * (w + 2), row * (h + 2)
     return sheet.crop((x, y, x + w, y + h))
@@ -77,8 +87,8 @@ def combat_view(gfx, theme, colour, scale=1.0, influ=(7.0, 3.1)):
     blasts = Image.open(os.path.join(tdir, 'blast.png')).convert('RGBA')
     ashes = Image.open(os.path.join(gfx, 'Ashes.png')).convert('RGBA')
     banner = Image.open(os.path.join(gfx, 'banner.png')).convert('RGBA')
-    quil = Font(os.path.join(gfx, 'quilfont.png'), scale)
-    small = Font(os.path.join(gfx, 'font05.png'), 0.8)
+    quil = game_font(gfx, 'quilfont.png', scale)
+    small = game_font(gfx, 'font05.png', 0.8)
 
     def z(im):
         return lib.zoom_nearest(im, scale) if scale != 1.0 else im
@@ -334,7 +344,7 @@ def contact_sheet(gfx, theme):
     row.paste(on_bg(Image.open(os.path.join(gfx, portraits.NAMES[-1] + '.png'))), (0, 0))
     y = 0
     for name, sc in (('quilfont.png', 1.0), ('quilfont.png', 0.5), ('font05.png', 0.8)):
-        f = Font(os.path.join(gfx, name), sc)
+        f = game_font(gfx, name, sc)
         f.draw(row, 160, y, '%s at %.1f: ABCDEFGHIJKLM abcdefghijklm 0123456789 !?#%%&*()[]{}' % (name, sc))
         y += f.height + 6
     items += [label('962.png (whole picture) and the fonts'), row]

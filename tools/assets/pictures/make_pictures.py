@@ -98,8 +98,8 @@ def build_takeover(theme):
 
 
 def build_fonts():
-    for name, (face, size, top, bottom, outline) in fonts.FONTS.items():
-        lib.save_png(fonts.render_font(face, size, top, bottom, outline), os.path.join(GFX, name))
+    for name, face, size, colours, design in fonts.all_fonts():
+        lib.save_png(fonts.render_font(face, size, *colours, design=design), os.path.join(GFX, name))
 
 
 def build_screens():
