@@ -14,7 +14,6 @@
 #include "support/display_recorder.h"
 #include "support/test_screen.h"
 
-
 // A part of a picture that is compared on its own, so that a small change in
 // it is not lost in the size of the whole.
 struct PictureRegion {
