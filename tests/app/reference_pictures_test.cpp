@@ -113,7 +113,7 @@ void ShowConsole(ShownDisplay &display, std::vector<Step> steps) {
   EnterKonsole();
 }
 
-// The entry under the lit one, lit.
+// The menu after one step down: the second entry lit.
 void ShowConsoleMenu(ShownDisplay &display) { ShowConsole(display, {Keys({'s'})}); }
 void ShowDroidPageData(ShownDisplay &display) { ShowConsole(display, {Keys({'s'}), Keys({SDLK_SPACE})}); }
 // "d" turns the page; the page is drawn in the pass after.
@@ -202,7 +202,9 @@ void ShowQuitQuestion(ShownDisplay &display) {
   AskQuit();
 }
 
+// The switches as start-up leaves them.
 void ShowCheatMenu(ShownDisplay &display) {
+  InvincibleMode = HideInvisibleMap = NoHiddenDroids = FreezeOnPosition = 0;
   Script({TakeThen(display, {'q'})});
   RunCheatMenu();
 }
