@@ -21,6 +21,7 @@
 #include "render/effects.h"
 #include "core/layout.h"
 #include "render/picture_set.h"
+#include "render/text.h"
 #include "render/video.h"
 #include "sound/sound.h"
 #include "ui/menus.h"
@@ -84,6 +85,7 @@ void PauseGame(void) {
   Assemble_Combat_Picture(COMBAT_FLUSH);
   int cheese = 0;
   for (;;) {
+    PassOfWaitingLoop();
     StartFrameTiming();
     if (!cheese) {
       AdvanceInfluencePhase();

@@ -22,9 +22,9 @@ static DisplayHook display_hook = nullptr;
 
 void SetDisplayHook(DisplayHook hook) { display_hook = hook; }
 
-static void Report(int kind, SDL_Rect area, float gamma) {
+static void Report(int kind, SDL_Rect area, float gamma, SDL_Cursor *shape = nullptr) {
   if (display_hook == nullptr) return;
-  DisplayPush push = {kind, area, gamma};
+  DisplayPush push = {kind, area, gamma, shape};
   display_hook(&push);
 }
 
@@ -48,12 +48,19 @@ void UpdateDisplayArea(SDL_Rect area) {
   if (ScreenIsTheDisplay()) SDL_UpdateRect(Screen, x0, y0, (Uint32)(x1 - x0), (Uint32)(y1 - y0));
 }
 
-void ShowPointer(void) { SDL_ShowCursor(SDL_ENABLE); }
-void HidePointer(void) { SDL_ShowCursor(SDL_DISABLE); }
-void ShowPointerIfWanted(void) { SDL_ShowCursor(CursorWanted ? SDL_ENABLE : SDL_DISABLE); }
+static void ShowPointerAsked(int shown) {
+  Report(shown ? DISPLAY_POINTER_SHOWN : DISPLAY_POINTER_HIDDEN, {0, 0, 0, 0}, 0.0f);
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void ShowPointer(void) { ShowPointerAsked(1); }
+void HidePointer(void) { ShowPointerAsked(0); }
+void ShowPointerIfWanted(void) { ShowPointerAsked(CursorWanted); }
 
 void SetPointerShape(SDL_Cursor *shape) {
-  if (shape != nullptr) SDL_SetCursor(shape);
+  if (shape == nullptr) return;
+  Report(DISPLAY_POINTER_SHAPE, {0, 0, 0, 0}, 0.0f, shape);
+  SDL_SetCursor(shape);
 }
 
 void SetDisplayGamma(float gamma) {

@@ -42,20 +42,24 @@ void ToggleFullscreen(void);
 
 // One thing that reached the display, as the door reports it.
 enum {
-  DISPLAY_WHOLE = 0,      // the whole screen was pushed; area is the screen
-  DISPLAY_AREA = 1,       // area was pushed (already cut to the screen)
-  DISPLAY_GAMMA = 2,      // the gamma was set to gamma
-  DISPLAY_FULLSCREEN = 3  // the full screen was toggled
+  DISPLAY_WHOLE = 0,           // the whole screen was pushed; area is the screen
+  DISPLAY_AREA = 1,            // area was pushed (already cut to the screen)
+  DISPLAY_GAMMA = 2,           // the gamma was set to gamma
+  DISPLAY_FULLSCREEN = 3,      // the full screen was toggled
+  DISPLAY_POINTER_SHOWN = 4,   // the pointer was shown
+  DISPLAY_POINTER_HIDDEN = 5,  // the pointer was hidden
+  DISPLAY_POINTER_SHAPE = 6    // the pointer took the picture shape
 };
 struct DisplayPush {
   int kind;
   SDL_Rect area;  // in screen pixels, as pushed (the layout is already scaled)
   float gamma;
+  SDL_Cursor *shape;
 };
-// Test seam: when set, the door reports every push to it as it happens, while
-// Screen still holds what the player is shown. It reports the pushes of a
-// Screen that is not SDL's display too (a test's own surface), which the door
-// does not pass on to SDL.
+// Test seam: when set, the door reports everything to it as it happens: each
+// push while Screen still holds what the player is shown, the gamma, the full
+// screen and the pointer. It reports the pushes of a Screen that is not SDL's
+// display too (a test's own surface), which the door does not pass on to SDL.
 typedef void (*DisplayHook)(const DisplayPush *push);
 void SetDisplayHook(DisplayHook hook);
 

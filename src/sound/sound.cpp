@@ -65,6 +65,21 @@ static int AudioOpen = 0;
 
 static int MixerVolume(float volume) { return (int)lround(volume * 128.0); }
 
+static SoundHook sound_hook = nullptr;
+
+void SetSoundHook(SoundHook hook) { sound_hook = hook; }
+
+static void Report(int kind, int entry, const char *song) {
+  if (sound_hook == nullptr) return;
+  SoundHeard heard = {kind, entry, song};
+  sound_hook(&heard);
+}
+
+// Starts a song from its beginning, looping without end.
+static void PlaySong(Mix_Music *song, const char *file) {
+  if (Mix_PlayMusic(song, -1) == 0) Report(SOUND_SONG_STARTED, 0, file);
+}
+
 void InitSound(void) {
   DebugLog(1, "\nInitializing SDL Audio Systems....\n");
   if (!sound_on) return;
@@ -127,6 +142,7 @@ void PlaySample(int entry) {
     return;
   }
   DebugLog(2, "\nSuccessfully playing file %s.", SoundFileNames[entry]);
+  Report(SOUND_SAMPLE_PLAYED, entry, nullptr);
 }
 
 void ChangeMusic(const char *name, int deck_color) {
@@ -135,6 +151,7 @@ void ChangeMusic(const char *name, int deck_color) {
   if (name == nullptr) {
     Mix_PauseMusic();
     MusicPaused = 1;
+    Report(SOUND_MUSIC_PAUSED, 0, nullptr);
     return;
   }
 
@@ -152,8 +169,9 @@ void ChangeMusic(const char *name, int deck_color) {
     }
     if (MusicPaused && color == LastColorSong) {
       Mix_ResumeMusic();
+      Report(SOUND_MUSIC_RESUMED, 0, nullptr);
     } else {
-      Mix_PlayMusic(SongHandles[color], -1);
+      PlaySong(SongHandles[color], SongFileNames[color]);
       LastColorSong = color;
     }
     MusicPaused = 0;
@@ -173,12 +191,14 @@ void ChangeMusic(const char *name, int deck_color) {
     sound_on = 0;
     return;
   }
-  Mix_PlayMusic(NamedSong, -1);
+  PlaySong(NamedSong, name);
   Mix_VolumeMusic(MixerVolume(GameConfig.Current_BG_Music_Volume));
 }
 
 void StopMusic(void) {
-  if (sound_on) Mix_HaltMusic();
+  if (!sound_on) return;
+  Mix_HaltMusic();
+  Report(SOUND_MUSIC_STOPPED, 0, nullptr);
 }
 
 void SetMusicVolume(float volume) {

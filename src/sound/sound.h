@@ -69,6 +69,24 @@ void ApplyVolumeSettings(void);
 // puts the music state back to program start.
 void ResetSound(void);
 
+// One thing that reached the mixer, and so the player's ears, as this door reports it.
+enum {
+  SOUND_SAMPLE_PLAYED = 0,  // the sample of entry started on a channel
+  SOUND_SONG_STARTED = 1,   // the song file started from its beginning
+  SOUND_MUSIC_PAUSED = 2,
+  SOUND_MUSIC_RESUMED = 3,  // the paused music goes on where it stopped
+  SOUND_MUSIC_STOPPED = 4
+};
+struct SoundHeard {
+  int kind;
+  int entry;         // SOUND_SAMPLE_PLAYED: the entry of the sound table
+  const char *song;  // SOUND_SONG_STARTED: the song's file name, only during the report
+};
+// Test seam: when set, the mixer's door reports to it what it starts, pauses,
+// resumes and stops, as it happens; with sound off nothing is heard, and nothing reported.
+typedef void (*SoundHook)(const SoundHeard *heard);
+void SetSoundHook(SoundHook hook);
+
 void PlayBlastSound(void);
 void PlayCollisionSound(void);
 void PlayInBlastSound(void);

@@ -12,6 +12,7 @@
 #include "core/layout.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "support/sound_recorder.h"
 #include "support/test_screen.h"
 
 namespace ship_screen_test {
@@ -78,11 +79,7 @@ void ShipScreenTest::TearDown() {
 }
 
 void ShipScreenTest::OpenSound() {
-  sound_on = 1;
-  testing::internal::CaptureStdout();
-  InitSound();
-  testing::internal::GetCapturedStdout();
-  ASSERT_EQ(sound_on, 1) << "the game's samples are looked up under the working folder's parent";
+  ASSERT_TRUE(OpenGameSound()) << "the game's samples are looked up under the working folder's parent";
 }
 
 void ShipScreenTest::StandOn(int d, float x, float y) {

@@ -28,8 +28,8 @@ struct ShipScreenTest : action_test::ActionTest {
 
   void SetUp() override;
   void TearDown() override;
-  // Sound on the dummy audio driver with the game's samples; PlaySample then logs
-  // each sample at debug level 2, which is how a test sees what was played.
+  // Sound on the dummy audio driver with the game's samples; a SoundRecorder
+  // hears what plays, and PlaySample logs each sample at debug level 2 too.
   void OpenSound();
   // Makes deck d current with the Influencer on the point.
   void StandOn(int d, float x, float y);

@@ -174,3 +174,10 @@ void TearDownFixedScene(void) {
   }
   CurLevel = nullptr;
 }
+
+void LiveFixedScene(void) {
+  Me.health = Me.energy;
+  for (int i = 0; i < DroidCount; i++) AllEnemys[i].energy = DroidSpecOf(AllEnemys[i].type).max_energy;
+  DeathCount = 0;
+  Score = (float)ShownScore;
+}

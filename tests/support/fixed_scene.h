@@ -34,4 +34,8 @@ void DrawFixedScene(void);
 // Frees the scene's deck.
 void TearDownFixedScene(void);
 
+// Makes the drawn scene one that frames can run on: the Influencer and the
+// droids keep their energy, and no alert bonus moves the score.
+void LiveFixedScene(void);
+
 #endif

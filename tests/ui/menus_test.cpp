@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "sound/sound.h"
 #include "support/display_recorder.h"
 #include "support/fixed_scene.h"
+#include "support/pushed_input.h"
 #include "support/scratch_home.h"
 #include "support/scripted_player.h"
 #include "support/scripted_screen.h"
@@ -274,6 +276,46 @@ TEST_F(MenuTest, FullscreenChosenInTheMenuIsSavedOverTheCommandLine) {
   ASSERT_EQ(SavePlayerSettings(), 0);
   std::string config = ReadTextFile(home.Dir() + "/.corvaneClassic/config");
   EXPECT_NE(config.find("\nUseFullscreen = 0\n"), std::string::npos) << config;
+}
+
+// A player's tap: the press, and its release in the next pass.
+std::vector<Step> Tap(std::function<void(int down)> push) {
+  Step press, release;
+  press.pushes.push_back([push] { push(1); });
+  release.pushes.push_back([push] { push(0); });
+  return {press, release};
+}
+
+// Left and right on the fullscreen line belong to no setting: whatever the
+// keys or buttons, no setting changes and nothing new reaches the display.
+TEST_F(MenuTest, LeftAndRightOnTheFullscreenLineChangeNothing) {
+  GameConfig.UseFullscreen = 0;
+  GameConfig.Current_Gamma_Correction = 1.0f;
+  GameConfig.Current_BG_Music_Volume = 0.5f;
+  GameConfig.Current_Sound_FX_Volume = 0.5f;
+  std::vector<Step> steps = {Keys({'w'}), Keys({'w'})};  // "Back", then "Fullscreen Mode: OFF"
+  // The stick right and left (the arrow keys follow it), the keys "d" and "a", the right button.
+  std::vector<std::function<void(int down)>> pushes = {
+      [](int down) { PushJoyButton(JOY_DIR_RIGHT, down); }, [](int down) { PushJoyButton(JOY_DIR_LEFT, down); },
+      [](int down) { PushKey('d', down); }, [](int down) { PushKey('a', down); },
+      [](int down) { PushMouseButton(SDL_BUTTON_RIGHT, down); }};
+  for (const std::function<void(int down)> &push : pushes) {
+    std::vector<Step> tap = Tap(push);
+    steps.insert(steps.end(), tap.begin(), tap.end());
+  }
+  steps.push_back(Keys({'w'}));  // onto the gamma line, where nothing may have waited
+  steps.push_back(Step{});
+  steps.push_back(Keys({SDLK_ESCAPE}));
+  Script(IntoSoundMenu(steps));
+  DisplayRecorder display;
+  RunMainMenu();
+  EXPECT_EQ(GameConfig.UseFullscreen, 0);
+  EXPECT_EQ(GameConfig.Current_Gamma_Correction, 1.0f);
+  EXPECT_EQ(GameConfig.Current_BG_Music_Volume, 0.5f);
+  EXPECT_EQ(GameConfig.Current_Sound_FX_Volume, 0.5f);
+  EXPECT_TRUE(display.Of(DISPLAY_GAMMA).empty());
+  EXPECT_TRUE(display.Of(DISPLAY_FULLSCREEN).empty());
+  EXPECT_FALSE(ScriptOverran());
 }
 
 TEST_F(MenuTest, DisplayTogglesTakeANewBackground) {
