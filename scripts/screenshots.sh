@@ -1,7 +1,8 @@
 #!/bin/sh
 # Plays the game briefly under Xvfb and keeps its F12 screenshots: at scale 1.0
 # and 0.5, with each theme, on 16- and 24-bit displays. The pictures go to
-# build/screenshots/ as PNG, named scale_theme_depth.png.
+# build/screenshots/ as PNG, named scale_theme_depth.png. With
+# CORVANE_XVFB_DISPLAY=N the X server runs as display :N, else on a free one.
 set -e
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 sh "$ROOT/scripts/setup.sh" g++ make cmake pkg-config \
@@ -13,6 +14,7 @@ OUT="$ROOT/build/screenshots"
 mkdir -p "$OUT"
 HOME_DIR="$(mktemp -d)"
 trap 'rm -rf "$HOME_DIR"' EXIT
+if [ -n "$CORVANE_XVFB_DISPLAY" ]; then XVFB_SERVER="-n $CORVANE_XVFB_DISPLAY"; else XVFB_SERVER="-a"; fi
 cd "$ROOT/build"
 for scale in 1.0 0.5; do
   for theme in classic ember; do
@@ -20,12 +22,16 @@ for scale in 1.0 0.5; do
       mkdir -p "$HOME_DIR/.corvaneClassic"
       printf 'Corvane Version = 0.1.0\nTheme_Name = %s\nDroid_Talk = 1\n' "$theme" >"$HOME_DIR/.corvaneClassic/config"
       rm -f Screenshot_0.bmp
-      # The Influencer walks right and down for a moment, then F12.
-      HOME="$HOME_DIR" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 800x600x$depth" sh -c "
+      # Space cuts the briefing short and ends the intro; the Influencer
+      # walks right and down for a moment, then F12.
+      HOME="$HOME_DIR" SDL_AUDIODRIVER=dummy xvfb-run $XVFB_SERVER -s "-screen 0 800x600x$depth" sh -c "
         ./corvane --window --nosound --scale=$scale >/dev/null 2>&1 &
         pid=\$!
         sleep 3
         xdotool search --sync --name Corvane windowfocus >/dev/null 2>&1
+        xdotool mousemove 10 10
+        xdotool keydown space; sleep 0.15; xdotool keyup space; sleep 0.5
+        xdotool keydown space; sleep 0.15; xdotool keyup space; sleep 0.5
         xdotool keydown Right; sleep 0.6; xdotool keyup Right
         xdotool keydown Down; sleep 0.4; xdotool keyup Down
         sleep 0.3

@@ -115,6 +115,9 @@ int ShowPictureIfReadable(const char *path) {
   SDL_Surface *picture = IMG_Load(path);
   if (picture == nullptr) return 0;
   ScalePicture(&picture, GameConfig.Vid_ScaleFactor);
+  // A copy, not a blend: the zoom gives the picture an alpha channel, and
+  // blending its opaque pixels may leave some a step off what lay beneath.
+  SDL_SetAlpha(picture, 0, SDL_ALPHA_OPAQUE);
   SDL_BlitSurface(picture, nullptr, Screen, nullptr);
   SDL_FreeSurface(picture);
   return 1;

@@ -129,6 +129,9 @@ void PlayVictorySequence(void) {
   FlipDisplay();
   rect.x += 10;
   rect.w -= 20;
+  // The title rolls above the status strip, whose texts stay under the grid.
+  if (StatusTextRect.h > 0 && StatusTextRect.y > rect.y && StatusTextRect.y < rect.y + rect.h)
+    rect.h = (Uint16)(StatusTextRect.y - rect.y);
   SelectFont(QuilFont);
   ShowScrollingText(EndTitleText != nullptr ? EndTitleText : "", &rect, END_TITLE_SECONDS);
   ConfirmTaken();  // a press left from before the screen does not end it

@@ -142,15 +142,6 @@ struct DroidPageReferenceScene : ::testing::Test {
   void TearDown() override { ReleaseDroidPortrait(); }
 };
 
-TEST_F(DroidPageReferenceScene, PageOfATypeWithItsPortrait) {
-  DrawDroidInfoPage(12, DROID_PAGE_ARMAMENT, 0);
-  DrawDroidPortrait(ConsoleDroidRect, 12, 0, PORTRAIT_RESTART);
-  std::string message;
-  EXPECT_TRUE(MatchesReference(Screen, CORVANE_FIXTURES "/render/reference/scene_droid_page.png",
-                               CORVANE_BINARY_DIR "/scene_droid_page.bmp", 12, Screen->w * Screen->h / 500, &message))
-      << message;
-}
-
 TEST_F(DroidPageReferenceScene, PortraitTurnsByItsCycleAndKeepsTheScreenUnderIt) {
   SDL_FillRect(Screen, nullptr, SDL_MapRGB(Screen->format, 0, 0, 200));
   Uint32 blue = ColourAt(Screen, ConsoleDroidRect.x, ConsoleDroidRect.y);

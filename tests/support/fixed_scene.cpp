@@ -143,6 +143,7 @@ void SetUpFixedScene(void) {
 
   DeleteAllBullets();
   Bullet &bullet = AllBullets[0];
+  bullet = Bullet{};  // at rest, whatever an earlier test left in the slot (its pictures are freed)
   bullet.type = 0;
   bullet.pos = {7.6f, 3.4f};
   bullet.angle = -60.0f;
@@ -150,6 +151,7 @@ void SetUpFixedScene(void) {
 
   ClearAllBlasts();
   Blast &blast = AllBlasts[0];
+  blast = Blast{};
   blast.type = DROID_BLAST;
   blast.pos = {8.6f, 2.6f};
   blast.phase = 3.5f;

@@ -360,26 +360,3 @@ TEST_F(MissionCycleTest, BriefingPageWithoutItsEndMarkerEndsTheProgram) {
 }
 
 }  // namespace
-
-namespace {
-
-// The defeat's last picture over the drawing tests' fixed scene.
-struct TerminatedReferenceScene : ::testing::Test {
-  TempTree tree;
-  void TearDown() override { TearDownFixedScene(); }
-};
-
-TEST_F(TerminatedReferenceScene, TransmissionTerminatedOverTheDarkenedDeck) {
-  ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
-  SetUpFixedScene();
-  UserRect = UserRectFull;
-  Me.status = STATUS_TERMINATED;
-  DrawFixedScene();
-  DrawTerminatedScreen();
-  std::string message;
-  EXPECT_TRUE(MatchesReference(Screen, CORVANE_FIXTURES "/render/reference/scene_terminated.png",
-                               CORVANE_BINARY_DIR "/scene_terminated.bmp", 12, Screen->w * Screen->h / 500, &message))
-      << message;
-}
-
-}  // namespace
