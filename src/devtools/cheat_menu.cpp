@@ -14,11 +14,15 @@
 
 #include "core/frame_clock.h"
 #include "core/input.h"
+#include "core/layout.h"
+#include "core/settings.h"
 #include "core/types.h"
 #include "data/ruleset.h"
 #include "world/enemies.h"
 #include "play/enemy_movement.h"
+#include "play/influencer_movement.h"
 #include "world/influencer.h"
+#include "world/map_queries.h"
 #include "render/combat_view.h"
 #include "render/fonts.h"
 #include "render/picture_scaling.h"
@@ -35,8 +39,12 @@ int FreezeOnPosition = 0;
 enum {
   CHEAT_TEXT_SIZE = 1000,
   CHEAT_INPUT_LENGTH = 40,
-  COMPLETE_LIST_PAGE = 13,  // slots per page of the complete list
-  LIST_PAGE_LINES = 20,     // lines per page of the other lists
+  COMPLETE_LIST_PAGE = 13,  // slots per page of the complete list, where they fit
+  LIST_PAGE_LINES = 20,     // lines per page of the other lists, where they fit
+  LIST_HEADER_LINES = 2,
+  MENU_COMMANDS = 16,  // the command lines under the position line
+  MENU_LINE_SIZE = 64,
+  // Where the menu writes, in the 640 x 480 layout; scaled with it.
   TEXT_LEFT = 50,
   TEXT_TOP = 20,
   ANSWER_TOP = 40,
@@ -56,23 +64,107 @@ void SetCheatTranscript(char *buffer, size_t size) {
   if (transcript != nullptr) transcript[0] = '\0';
 }
 
+static int Scaled(int layout) { return (int)((float)layout * GameConfig.Vid_ScaleFactor); }
+static int TextLeft(void) { return Scaled(TEXT_LEFT); }
+static int TextTop(void) { return Scaled(TEXT_TOP); }
+
+// The line of an answer: under the prompt's, however tall the font.
+static int AnswerTop(void) {
+  int below_prompt = TextTop() + PrintLineStep();
+  int answer = Scaled(ANSWER_TOP);
+  return answer > below_prompt ? answer : below_prompt;
+}
+
+// How many lines, from the top line down, the screen shows whole.
+static int LinesThatFit(void) {
+  int step = PrintLineStep() > 0 ? PrintLineStep() : 1;
+  int room = ScreenRect.h - TextTop() - GlyphHeight(SelectedFont());
+  return room < 0 ? 0 : room / step + 1;
+}
+
+// The length of the longest start of text, broken after a blank or, without
+// one, anywhere, that is at most room pixels wide; all of it when it fits.
+static size_t FittingLength(const char *text, int room) {
+  BitmapFont *font = SelectedFont();
+  size_t length = strlen(text);
+  if (MeasureText(font, text) <= room) return length;
+  char part[CHEAT_TEXT_SIZE];
+  size_t at_blank = 0, fitting = 0;
+  for (size_t n = 1; n <= length && n < sizeof part; n++) {
+    memcpy(part, text, n);
+    part[n] = '\0';
+    if (MeasureText(font, part) > room) break;
+    fitting = n;
+    if (text[n - 1] == ' ') at_blank = n;
+  }
+  return at_blank > 0 ? at_blank : fitting;
+}
+
+// Draws the text at (x, y), or on at the cursor, breaking it onto lines that
+// start at the left margin wherever it would run past the screen's right edge.
+static void WriteFitting(int x, int y, const char *text) {
+  const char *rest = text;
+  for (;;) {
+    int from = x == CONTINUE ? TextCursorX : x;
+    size_t cut = FittingLength(rest, ScreenRect.w - from);
+    if (rest[cut] == '\0') {
+      PrintAtCursor(Screen, x, y, "%s", rest);
+      return;
+    }
+    // Nothing fits after what the line holds already: the text starts on the next line.
+    if (cut == 0 && from <= TextLeft()) cut = 1;
+    PrintAtCursor(Screen, x, y, "%.*s\n", (int)cut, rest);
+    rest += cut;
+    while (*rest == ' ') rest++;
+    x = TextLeft();
+    y = CONTINUE;
+  }
+}
+
 // Every text of the menu goes through here: at (x, y), or on at the cursor for CONTINUE.
-static void CheatWrite(int x, int y, const char *format, ...) __attribute__((format(printf, 3, 4)));
-static void CheatWrite(int x, int y, const char *format, ...) {
+static void CheatWriteV(int x, int y, const char *format, va_list args) {
   char text[CHEAT_TEXT_SIZE];
-  va_list args;
-  va_start(args, format);
   vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  PrintAtCursor(Screen, x, y, "%s", text);
+  WriteFitting(x, y, text);
   if (transcript != nullptr) {
     size_t used = strlen(transcript);
     if (used + 1 < transcript_size) snprintf(transcript + used, transcript_size - used, "%s", text);
   }
 }
 
-// A text entered by the player, to be freed by the caller; nullptr when there is none.
-static char *ReadCheatText(int length) { return GetString(length, 0); }
+static void CheatWrite(int x, int y, const char *format, ...) __attribute__((format(printf, 3, 4)));
+static void CheatWrite(int x, int y, const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  CheatWriteV(x, y, format, args);
+  va_end(args);
+}
+
+// An answer under the prompt's line; what stood there is cleared first.
+static void CheatAnswer(const char *format, ...) __attribute__((format(printf, 1, 2)));
+static void CheatAnswer(const char *format, ...) {
+  int top = AnswerTop();
+  SDL_Rect line = {0, (Sint16)top, ScreenRect.w, (Uint16)(ScreenRect.h > top ? ScreenRect.h - top : 0)};
+  SDL_FillRect(Screen, &line, 0);
+  va_list args;
+  va_start(args, format);
+  CheatWriteV(TextLeft(), AnswerTop(), format, args);
+  va_end(args);
+}
+
+// A text entered by the player at the cursor, to be freed by the caller;
+// nullptr when there is none. The field has only the places that end inside
+// the screen, even with the widest character in each.
+static char *ReadCheatText(int length) {
+  int widest = 1;
+  for (const char *c = TextWheel; *c != '\0'; c++) {
+    int w = GlyphWidth(SelectedFont(), (unsigned char)*c);
+    if (w > widest) widest = w;
+  }
+  int places = (ScreenRect.w - TextCursorX) / widest;
+  if (length > places) length = places > 1 ? places : 1;
+  return GetString(length, 0);
+}
 
 // The next key, as a pass of a screen that waits.
 static int CheatKey(void) {
@@ -94,6 +186,12 @@ int MoveInfluencerToDeck(int deck, int x, int y) {
   Level *level = DeckNumbered(deck);
   if (level == nullptr) return -1;
   if (x < 0 || y < 0 || x >= level->xlen || y >= level->ylen) return -1;
+  // A tile that the Influencer's body does not fit would hold it in the wall.
+  Level *here = CurLevel;
+  CurLevel = level;
+  int fits = CheckDroidPassable((float)x, (float)y) == PASSABLE;
+  CurLevel = here;
+  if (!fits) return -2;
   if (level != CurLevel) {
     CurLevel = level;
     PlaceEnemiesOnWaypoints();
@@ -102,6 +200,10 @@ int MoveInfluencerToDeck(int deck, int x, int y) {
   }
   Me.pos.x = (float)x;
   Me.pos.y = (float)y;
+  // Landed at rest, with no way back: the wall check's last resort returns to
+  // a recent position, which must not be one from before the jump.
+  Me.speed.x = Me.speed.y = 0;
+  ResetPositionHistory();
   PlaySample(SOUND_ENTRY_LEAVE_LIFT);
   return 0;
 }
@@ -113,9 +215,17 @@ struct PagedList {
   int stopped;  // "q" at a "more" line
 };
 
+// Entries on a page: at most most, and only as many as the screen shows under
+// the header with the "more" or the end line after them.
+static int EntriesPerPage(int most) {
+  int fit = LinesThatFit() - LIST_HEADER_LINES - 1;
+  if (fit < 1) fit = 1;
+  return fit < most ? fit : most;
+}
+
 static void WriteHeader(const PagedList &list) {
   ClearScreen();
-  CheatWrite(TEXT_LEFT, TEXT_TOP, "%s", list.header[0]);
+  CheatWrite(TextLeft(), TextTop(), "%s", list.header[0]);
   CheatWrite(CONTINUE, CONTINUE, "%s", list.header[1]);
 }
 
@@ -140,13 +250,14 @@ void ShowCompleteDroidList(void) {
       {"Nr.  Lev. ID  Energy  Status.\n", "------------------------------\n"}, " --- MORE --- ('q' to quit)\n", 0};
   int count = EnemySlotsInUse();
   int written = 0;
+  int page = EntriesPerPage(COMPLETE_LIST_PAGE);
   for (int i = 0; i < count; i++) {
     const Enemy &e = AllEnemys[i];
     if (e.type < 0) continue;
-    // Pages by slot number: a new page before slots 13, 26, 39 ...
+    // Pages by slot number: a new page before slots 13, 26, 39 ... where 13 fit.
     if (written == 0) {
       WriteHeader(list);
-    } else if (i % COMPLETE_LIST_PAGE == 0 && !NextPage(&list)) {
+    } else if (i % page == 0 && !NextPage(&list)) {
       return;
     }
     CheatWrite(CONTINUE, CONTINUE, "%d  %d  %s  %d  %s\n", i, e.deck, DroidSpecOf(e.type).name, (int)e.energy,
@@ -164,10 +275,11 @@ void ShowDeckDroidList(void) {
   WriteHeader(list);
   int count = EnemySlotsInUse();
   int lines = 0;
+  int page = EntriesPerPage(LIST_PAGE_LINES);
   for (int i = 0; i < count; i++) {
     const Enemy &e = AllEnemys[i];
     if (CurLevel == nullptr || e.deck != CurLevel->number) continue;
-    if (lines > 0 && lines % LIST_PAGE_LINES == 0 && !NextPage(&list)) return;
+    if (lines > 0 && lines % page == 0 && !NextPage(&list)) return;
     const char *state = e.status == STATUS_OUT ? "OUT" : e.status == STATUS_TERMINATED ? "DEAD" : "ACTIVE";
     CheatWrite(CONTINUE, CONTINUE, "%d.   %s   %d   %d   %d    %s.\n", i, DroidSpecOf(e.type).name, (int)e.pos.x,
                (int)e.pos.y, (int)e.energy, state);
@@ -182,8 +294,9 @@ void ShowWaypointList(void) {
   WriteHeader(list);
   int count = CurLevel != nullptr ? CurLevel->waypoint_count : 0;
   if (count > MAX_WAYPOINTS_ON_LEVEL) count = MAX_WAYPOINTS_ON_LEVEL;
+  int page = EntriesPerPage(LIST_PAGE_LINES);
   for (int i = 0; i < count; i++) {
-    if (i > 0 && i % LIST_PAGE_LINES == 0 && !NextPage(&list)) return;
+    if (i > 0 && i % page == 0 && !NextPage(&list)) return;
     const Waypoint &w = CurLevel->waypoints[i];
     // The first four connection slots, whatever the count says.
     CheatWrite(CONTINUE, CONTINUE, "%2d   %2d  %2d      %2d  %2d  %2d  %2d\n", i, w.x, w.y, w.connections[0],
@@ -206,7 +319,7 @@ static int ScanCheatText(int length, const char *format, ...) {
 
 static void SetEnergy(void) {
   ClearScreen();
-  CheatWrite(TEXT_LEFT, TEXT_TOP, "Current energy: %f\n", Me.energy);
+  CheatWrite(TextLeft(), TextTop(), "Current energy: %f\n", Me.energy);
   CheatWrite(CONTINUE, CONTINUE, "Enter your new energy: ");
   float energy = 0;
   if (ScanCheatText(CHEAT_INPUT_LENGTH, "%f", &energy) != 1 || !std::isfinite(energy)) return;
@@ -216,7 +329,7 @@ static void SetEnergy(void) {
 
 static void ChangeRobotType(void) {
   ClearScreen();
-  CheatWrite(TEXT_LEFT, TEXT_TOP, "Type number of new robot: ");
+  CheatWrite(TextLeft(), TextTop(), "Type number of new robot: ");
   char *name = ReadCheatText(CHEAT_INPUT_LENGTH);
   const char *shown = name != nullptr ? name : "";
   int found = -1;
@@ -228,9 +341,9 @@ static void ChangeRobotType(void) {
   if (found >= 0) {
     Me.type = found;
     Me.energy = Me.health = Druidmap[found].max_energy;
-    CheatWrite(TEXT_LEFT, ANSWER_TOP, "You are now a %s. Have fun!\n", Druidmap[found].name);
+    CheatAnswer("You are now a %s. Have fun!\n", Druidmap[found].name);
   } else {
-    CheatWrite(TEXT_LEFT, ANSWER_TOP, "Unrecognized robot-type: %s", shown);
+    CheatAnswer("Unrecognized robot-type: %s", shown);
   }
   free(name);
   CheatKey();
@@ -259,29 +372,34 @@ static int ScanThreeNumbers(const char *text, int values[3]) {
 
 static void Teleport(void) {
   ClearScreen();
-  CheatWrite(TEXT_LEFT, TEXT_TOP, "Enter Level, X, Y: ");
+  CheatWrite(TextLeft(), TextTop(), "Enter Level, X, Y: ");
   char *text = ReadCheatText(CHEAT_INPUT_LENGTH);
   int values[3] = {0, 0, 0};
   int scanned = text != nullptr && ScanThreeNumbers(text, values);
   free(text);
   if (!scanned) {
-    CheatWrite(TEXT_LEFT, ANSWER_TOP, "Give the deck, X and Y, as in 3x10x5: nothing changed.\n");
+    CheatAnswer("Give the deck, X and Y, as in 3x10x5: nothing changed.\n");
     CheatKey();
     return;
   }
-  if (MoveInfluencerToDeck(values[0], values[1], values[2]) != 0) {
-    CheatWrite(TEXT_LEFT, ANSWER_TOP, "There is no tile %d, %d on a deck %d: nothing changed.\n", values[1], values[2],
-               values[0]);
+  int moved = MoveInfluencerToDeck(values[0], values[1], values[2]);
+  if (moved == -2) {
+    CheatAnswer("Tile %d, %d of deck %d has no room for the Influencer: nothing changed.\n", values[1], values[2],
+                values[0]);
+    CheatKey();
+  } else if (moved != 0) {
+    CheatAnswer("There is no tile %d, %d on a deck %d: nothing changed.\n", values[1], values[2], values[0]);
     CheatKey();
   }
 }
 
 static void ShowDeckMap(void) {
-  CheatWrite(CONTINUE, CONTINUE, "\nLevelnum: ");
+  ClearScreen();
+  CheatWrite(TextLeft(), TextTop(), "\nLevelnum: ");
   int position = -1;
   if (ScanCheatText(CHEAT_INPUT_LENGTH, "%d", &position) != 1 || position < 0 || position >= curShip.level_count ||
       position >= SHIP_MAX_LEVELS || curShip.levels[position] == nullptr) {
-    CheatWrite(TEXT_LEFT, ANSWER_TOP, "There is no deck at that place in the ship.\n");
+    CheatAnswer("There is no deck at that place in the ship.\n");
     CheatKey();
     return;
   }
@@ -294,7 +412,7 @@ static float tile_zoom = 1.0f;
 
 static void ChangeZoom(void) {
   ClearScreen();
-  CheatWrite(TEXT_LEFT, TEXT_TOP, "Current Zoom factor: %f\n", tile_zoom);
+  CheatWrite(TextLeft(), TextTop(), "Current Zoom factor: %f\n", tile_zoom);
   CheatWrite(CONTINUE, CONTINUE, "New zoom factor: ");
   float zoom = 0;
   // No tile may shrink to nothing or grow without bound.
@@ -303,26 +421,56 @@ static void ChangeZoom(void) {
   ZoomMapBlocks(zoom);
 }
 
-static void DrawCheatMenu(void) {
+// The command lines of the menu, each ending with a line feed.
+static void FillCommands(char lines[MENU_COMMANDS][MENU_LINE_SIZE]) {
+  const char *texts[MENU_COMMANDS] = {" a. Armageddon (alle Robots sprengen)\n",
+                                      " l. robot list of current level\n",
+                                      " g. complete robot list\n",
+                                      " d. destroy robots on current level\n",
+                                      " t. Teleportation\n",
+                                      " r. change to new robot type\n",
+                                      " i. Invinciblemode: %s",
+                                      " e. set energy\n",
+                                      " h. Hide invisible map parts: %s",
+                                      " n. No hidden droids: %s",
+                                      " m. Map of Deck xy\n",
+                                      " s. Sound: %s",
+                                      " w. Print current waypoints\n",
+                                      " z. change Zoom factor\n",
+                                      " f. Freeze on this positon: %s",
+                                      " q. RESUME game\n"};
+  const int *flags[MENU_COMMANDS] = {nullptr,         nullptr, nullptr,           nullptr,         nullptr, nullptr,
+                                     &InvincibleMode, nullptr, &HideInvisibleMap, &NoHiddenDroids, nullptr, &sound_on,
+                                     nullptr,         nullptr, &FreezeOnPosition, nullptr};
+  for (int k = 0; k < MENU_COMMANDS; k++) {
+    if (flags[k] != nullptr)
+      snprintf(lines[k], MENU_LINE_SIZE, texts[k], OnOff(*flags[k]));
+    else
+      snprintf(lines[k], MENU_LINE_SIZE, "%s", texts[k]);
+  }
+}
+
+// Commands on a page of the menu: all of them when they fit under the position
+// line, else as many as leave a line for the "more" line.
+static int CommandsPerPage(void) {
+  int fit = LinesThatFit() - 1;
+  if (fit >= MENU_COMMANDS) return MENU_COMMANDS;
+  return fit > 2 ? fit - 1 : 1;
+}
+
+static int MenuPages(void) { return (MENU_COMMANDS + CommandsPerPage() - 1) / CommandsPerPage(); }
+
+static void DrawCheatMenu(int page) {
   ClearScreen();
   int deck = CurLevel != nullptr ? CurLevel->number : -1;
-  CheatWrite(TEXT_LEFT, TEXT_TOP, "Current position: Level=%d, X=%d, Y=%d\n", deck, (int)Me.pos.x, (int)Me.pos.y);
-  CheatWrite(CONTINUE, CONTINUE, " a. Armageddon (alle Robots sprengen)\n");
-  CheatWrite(CONTINUE, CONTINUE, " l. robot list of current level\n");
-  CheatWrite(CONTINUE, CONTINUE, " g. complete robot list\n");
-  CheatWrite(CONTINUE, CONTINUE, " d. destroy robots on current level\n");
-  CheatWrite(CONTINUE, CONTINUE, " t. Teleportation\n");
-  CheatWrite(CONTINUE, CONTINUE, " r. change to new robot type\n");
-  CheatWrite(CONTINUE, CONTINUE, " i. Invinciblemode: %s", OnOff(InvincibleMode));
-  CheatWrite(CONTINUE, CONTINUE, " e. set energy\n");
-  CheatWrite(CONTINUE, CONTINUE, " h. Hide invisible map parts: %s", OnOff(HideInvisibleMap));
-  CheatWrite(CONTINUE, CONTINUE, " n. No hidden droids: %s", OnOff(NoHiddenDroids));
-  CheatWrite(CONTINUE, CONTINUE, " m. Map of Deck xy\n");
-  CheatWrite(CONTINUE, CONTINUE, " s. Sound: %s", OnOff(sound_on));
-  CheatWrite(CONTINUE, CONTINUE, " w. Print current waypoints\n");
-  CheatWrite(CONTINUE, CONTINUE, " z. change Zoom factor\n");
-  CheatWrite(CONTINUE, CONTINUE, " f. Freeze on this positon: %s", OnOff(FreezeOnPosition));
-  CheatWrite(CONTINUE, CONTINUE, " q. RESUME game\n");
+  CheatWrite(TextLeft(), TextTop(), "Current position: Level=%d, X=%d, Y=%d\n", deck, (int)Me.pos.x, (int)Me.pos.y);
+  char lines[MENU_COMMANDS][MENU_LINE_SIZE];
+  FillCommands(lines);
+  int per_page = CommandsPerPage();
+  for (int k = page * per_page; k < (page + 1) * per_page && k < MENU_COMMANDS; k++)
+    CheatWrite(CONTINUE, CONTINUE, "%s", lines[k]);
+  // Every command works from every page; a key that is none turns the page.
+  if (MenuPages() > 1) CheatWrite(CONTINUE, CONTINUE, " --- MORE: any other key ---\n");
 }
 
 static void Toggle(int *flag) { *flag = 1 - *flag; }
@@ -330,8 +478,9 @@ static void Toggle(int *flag) { *flag = 1 - *flag; }
 void RunCheatMenu(void) {
   HoldFrameDuration();
   SelectFont(FpsDisplayFont);
+  int page = 0;
   for (;;) {
-    DrawCheatMenu();
+    DrawCheatMenu(page);
     int key = CheatKey();
     int count = EnemySlotsInUse();
     switch (key) {
@@ -353,7 +502,8 @@ void RunCheatMenu(void) {
         // The droid step of the next frame destroys them.
         for (int i = 0; i < count; i++)
           if (CurLevel != nullptr && AllEnemys[i].deck == CurLevel->number) AllEnemys[i].energy = -100;
-        CheatWrite(CONTINUE, CONTINUE, "All robots on this deck killed!\n");
+        ClearScreen();
+        CheatWrite(TextLeft(), TextTop(), "All robots on this deck killed!\n");
         CheatKey();
         break;
       case 'e':
@@ -396,6 +546,7 @@ void RunCheatMenu(void) {
         Toggle(&FreezeOnPosition);
         break;
       default:
+        page = (page + 1) % MenuPages();
         break;
     }
   }

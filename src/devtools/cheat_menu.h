@@ -14,9 +14,10 @@ extern int FreezeOnPosition;
 void RunCheatMenu(void);
 
 // Puts the Influencer on the deck numbered deck at tile (x, y); a deck change
-// places that deck's droids anew and clears the shots and blasts. A deck number
-// that names no deck, or a tile outside that deck, is refused: -1 and nothing
-// changes; 0 when done.
+// places that deck's droids anew and clears the shots and blasts; the
+// Influencer lands at rest. A deck number that names no deck, or a tile
+// outside that deck, is refused with -1, a tile its body does not fit with -2;
+// nothing changes then. 0 when done.
 int MoveInfluencerToDeck(int deck, int x, int y);
 
 // The three lists, each paged with a "more" line and ended with an end line.

@@ -22,6 +22,8 @@ const char TextWheel[TEXT_WHEEL_CHARS + 3] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh
 enum { WHEEL_EDITING = 62, WHEEL_EMPTY = 63 };
 
 static char cursor_text[PRINT_AT_CURSOR_BUFFER_SIZE];
+// A line feed of PrintAtCursor moves down by the glyph height and 2, times this.
+static const double PRINT_LINE_FACTOR = 1.1;
 static TextPassHook pass_hook = nullptr;
 
 void SetTextPassHook(TextPassHook hook) { pass_hook = hook; }
@@ -75,7 +77,7 @@ void PrintAtCursor(SDL_Surface *surface, int x, int y, const char *format, ...) 
   size_t length = strlen(cursor_text);
   if (length > 0 && IsLineEnd(cursor_text[length - 1])) {
     TextCursorX = x;
-    TextCursorY = (int)(y + (GlyphHeight(font) + 2) * 1.1);
+    TextCursorY = (int)(y + (GlyphHeight(font) + 2) * PRINT_LINE_FACTOR);
   } else {
     TextCursorY = y;
     TextCursorX = x + width;
@@ -88,6 +90,8 @@ static void ShowCode(int code) {
   DrawGlyph(Screen, TextCursorX, TextCursorY, code);
   TextCursorX += GlyphWidth(SelectedFont(), code);
 }
+
+int PrintLineStep(void) { return (int)((GlyphHeight(SelectedFont()) + 2) * PRINT_LINE_FACTOR); }
 
 void DisplayChar(int code) {
   if (code <= 0 || code > 255) return;
@@ -248,6 +252,9 @@ char *GetString(int length, int echo, TextSoFar so_far) {
       SDL_Rect target = strip;
       SDL_BlitSurface(saved, nullptr, Screen, &target);
     }
+    // The field stands on black, readable over any picture.
+    SDL_Rect backing = {strip.x, strip.y, (Uint16)MeasureText(font, text), strip.h};
+    if (Screen != nullptr) SDL_FillRect(Screen, &backing, 0);
     DrawText(Screen, font, TextCursorX, TextCursorY, text);
     FlipDisplay();
     ClockDelay(50);

@@ -23,6 +23,8 @@ extern const char TextWheel[TEXT_WHEEL_CHARS + 3];
 // cursor stands after the text, or at the start of the next line when the
 // text ends with a line end. Line ends inside the text draw nothing.
 void PrintAtCursor(SDL_Surface *surface, int x, int y, const char *format, ...) __attribute__((format(printf, 4, 5)));
+// How far down PrintAtCursor's line feed moves a cursor at y >= 0, with the selected font.
+int PrintLineStep(void);
 // Draws what the selected font shows for the byte code at the cursor and
 // advances it: a tab as a blank, a byte above 127 without glyph as the
 // stand-in "?", a control byte not at all.

@@ -9,6 +9,7 @@
 #include "core/frame_clock.h"
 #include "core/input.h"
 #include "core/game_state.h"
+#include "core/settings.h"
 #include "core/types.h"
 #include "data/ruleset.h"
 #include "world/influencer.h"
@@ -26,6 +27,8 @@
 
 // The deck overview shows the deck with this many tiles of space around it.
 enum { DECK_MAP_MARGIN = 5 };
+// The menu's labels stand this far below the text area's top, in the 640 x 480 layout.
+enum { CONSOLE_LABELS_DOWN = 25 };
 static const float DeckMapLargestZoom = 0.25f;
 
 bool MouseInRect(SDL_Rect rect) {
@@ -90,7 +93,7 @@ void DrawConsoleMenu(int pos, int flags) {
              CurLevel != nullptr && CurLevel->name != nullptr ? CurLevel->name : "", AlertColorName(AlertLevel));
     ShowWrappedText(header, ConsoleHeaderRect.x, ConsoleHeaderRect.y, &ConsoleHeaderRect);
     ShowWrappedText("Logout from console\n\nDroid info\n\nDeck map\n\nShip map", ConsoleTextRect.x,
-                    ConsoleTextRect.y + 25, &ConsoleTextRect);
+                    ConsoleTextRect.y + (int)(CONSOLE_LABELS_DOWN * GameConfig.Vid_ScaleFactor), &ConsoleTextRect);
   }
   if (ConsoleFgPicture != nullptr) {
     // Column pos of the picture holds the four buttons with entry pos lit.

@@ -33,6 +33,18 @@ SDL_Rect DrawFinalDroidPicture(void) {
   return drawn;
 }
 
+// A line of the name entry on a black box a little wider than it, inside the
+// combat window: readable wherever it lands on the deck behind.
+static void WriteOnDark(const char *text, int x, int y) {
+  BitmapFont *font = SelectedFont();
+  int pad = GlyphHeight(font) / 4;
+  SDL_Rect box = {(Sint16)(x - pad), (Sint16)y, (Uint16)(MeasureText(font, text) + 2 * pad), (Uint16)GlyphHeight(font)};
+  SDL_SetClipRect(Screen, &UserRect);
+  SDL_FillRect(Screen, &box, 0);
+  SDL_SetClipRect(Screen, nullptr);
+  ShowWrappedText(text, x, y, &UserRect);
+}
+
 static int naming_place = -1;
 
 static void KeepNameSoFar(const char *name) { SetHighscoreName(naming_place, name); }
@@ -46,15 +58,16 @@ void EnterHighscore(int place) {
   if (place < 0) return;
 
   BitmapFont *old_font = SelectedFont();
-  SelectFont(HighscoreFont);
   Assemble_Combat_Picture(0);
   MakeGridOnScreen(&UserRect);
+  // After the view, whose droid talk selects a font of its own.
+  SelectFont(HighscoreFont);
 
   SDL_Rect picture = DrawFinalDroidPicture();
   int x = picture.x, y = picture.y;
   int h = GlyphHeight(QuilFont);
-  ShowWrappedText("Great Score !", x - h, y - h, &UserRect);
-  ShowWrappedText("Enter your name: ", x - 5 * h, y + PortraitRect.h, &UserRect);
+  WriteOnDark("Great Score !", x - h, y - h);
+  WriteOnDark("Enter your name: ", x - 5 * h, y + PortraitRect.h);
   FlipDisplay();
   SDL_SetClipRect(Screen, nullptr);
 

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/debug_log.h"
@@ -406,17 +407,20 @@ void RunLegacyMenu(void) {
   }
 }
 
-// Our own work, and the lettering's source. The column at two thirds of the
-// full window leaves about 16 letters a line; 14 lines fit at scale 0.5.
+// Our own work, and the lettering's source, in two columns under the title,
+// each heading over its lines: seven lines a column end above the droids'
+// line-up in the lower part of the picture.
 struct CreditSection {
+  int column;  // 0 at the left, 1 at the right
   const char *heading;
-  const char *lines[7];
+  const char *lines[6];
 };
 static const CreditSection Credits[] = {
-    {"PROGRAMMING:", {"The Corvane team", nullptr}},
-    {"ARTWORK:", {"The Corvane team", "Lettering: DejaVu", "(c) Bitstream, Inc.", nullptr}},
-    {"MUSIC MODULES:",
-     {"The Corvane team", "Velmora, Vexa", "Homecoming", "Quillfern, Ombrel", "Iron Vale, Talvine", "The Long Haul",
+    {0, "PROGRAMMING:", {"The Corvane team", nullptr}},
+    {0, "ARTWORK:", {"The Corvane team", "Lettering: DejaVu", "(c) Bitstream, Inc.", nullptr}},
+    {1,
+     "MUSIC MODULES:",
+     {"The Corvane team", "Velmora, Vexa", "Homecoming, Quillfern", "Ombrel, Iron Vale", "Talvine, The Long Haul",
       "Harbor Menu"}},
 };
 
@@ -427,17 +431,27 @@ void ShowCredits(void) {
   SelectFont(MenuFont);
   int h = GlyphHeight(MenuFont);
   int w = GlyphWidth(MenuFont, 'm');
-  int column = UserRectFull.w * 2 / 3;
   PrintAtCursor(Screen, UserRect.x + UserRect.w / 2 - 2 * w, h, "CREDITS\n");
-  int first = 1;
+  // The left column starts a letter in from the edge; the right one ends as far from the other edge.
+  int widest = 0;
   for (const CreditSection &section : Credits) {
-    if (!first) PrintAtCursor(Screen, -1, -1, "\n");
-    first = 0;
-    PrintAtCursor(Screen, w, -1, "%s", section.heading);
+    if (section.column == 0) continue;
+    widest = std::max(widest, MeasureText(MenuFont, section.heading));
+    for (const char *line : section.lines)
+      if (line != nullptr) widest = std::max(widest, MeasureText(MenuFont, line));
+  }
+  const int x[2] = {w, ScreenRect.w - w - widest};
+  const int top = TextCursorY;
+  int y[2] = {top, top};
+  for (const CreditSection &section : Credits) {
+    int c = section.column;
+    if (y[c] > top) y[c] += PrintLineStep();  // a blank line after the section above
+    PrintAtCursor(Screen, x[c], y[c], "%s\n", section.heading);
     for (const char *line : section.lines) {
       if (line == nullptr) break;
-      PrintAtCursor(Screen, column, -1, "%s\n", line);
+      PrintAtCursor(Screen, x[c], -1, "%s\n", line);
     }
+    y[c] = TextCursorY;
   }
   FlipDisplay();
   for (;;) {
@@ -451,8 +465,19 @@ void AskQuit(void) {
   PrepareMenuScreen(1);
   ForgetKey('y');
   ForgetKey('n');
-  DrawMenuText(UserRect.x + UserRect.w / 10, UserRect.y + UserRect.h / 2,
-               "Do you really want to quit? (y - A /n - B) ");
+  const char *question = "Do you really want to quit? (y - A /n - B) ";
+  // A tenth into the window where the question fits after it, else centred in
+  // the window; a window narrower than the question breaks it at blanks.
+  int width = MeasureText(MenuFont, question);
+  int right = UserRect.x + UserRect.w;
+  int x = UserRect.x + UserRect.w / 10;
+  int y = UserRect.y + UserRect.h / 2;
+  if (x + width > right) x = UserRect.x + (UserRect.w - width) / 2;
+  if (x < UserRect.x) x = UserRect.x;
+  if (x + width <= right)
+    DrawMenuText(x, y, question);
+  else
+    ShowWrappedText(question, x, y, &UserRect);
   FlipDisplay();
   for (;;) {
     if (KeyHeld('y')) ShutdownProgram(0);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,17 @@
 #include "world/influencer.h"
 #include "render/combat_view.h"
 #include "core/layout.h"
+#include "core/settings.h"
+#include "render/fonts.h"
+#include "render/video.h"
 #include "sound/sound.h"
 #include "support/action_fixture.h"
+#include "support/display_recorder.h"
+#include "support/pixel_surfaces.h"
 #include "support/scripted_screen.h"
+#include "support/temp_tree.h"
 #include "play/bullets_blasts.h"
+#include "play/influencer_movement.h"
 #include "world/ship.h"
 
 using namespace action_test;
@@ -202,6 +210,19 @@ TEST_F(CheatTest, MoveToDeckRefusesWhatNamesNoDeckOrTile) {
   EXPECT_EQ(Me.pos.x, 3);
   EXPECT_EQ(Me.pos.y, 1);
   EXPECT_EQ(AllBlasts[0].type, STATUS_OUT);
+  // It lands at rest, and the recent positions the wall check falls back on
+  // are all where it landed, none from the deck it came from.
+  Me.speed = {3.0f, 0};
+  EXPECT_EQ(MoveInfluencerToDeck(0, 5, 2), 0);
+  EXPECT_EQ(Me.speed.x, 0);
+  for (int n = 0; n < 3; n++) {
+    EXPECT_EQ(PositionHistoryPoint(n).x, 5) << n;
+    EXPECT_EQ(PositionHistoryPoint(n).y, 2) << n;
+  }
+  CurLevel->map[1][3] = TILE_WALL_H;
+  // A wall tile has no room for the Influencer's body.
+  EXPECT_EQ(MoveInfluencerToDeck(0, 3, 1), -2);
+  EXPECT_EQ(CurLevel, first);
 }
 
 // A command letter, a text entered on the character wheel, then the given keys.
@@ -247,14 +268,15 @@ TEST_F(CheatTest, NewRobotTypeByItsName) {
 
 TEST_F(CheatTest, TeleportRefusesWhatNamesNoDeckAndMovesOtherwise) {
   Level *first = CurLevel;
-  Level *second = Deck({".....", "....."}, 4);
+  Level *second = Deck({"....#", "....."}, 4);
   CurLevel = first;
   struct Case {
     const char *entry;
     const char *answer;
   } refused[] = {{"9x1x1", "There is no tile 1, 1 on a deck 9: nothing changed.\n"},
                  {"7", "Give the deck, X and Y, as in 3x10x5: nothing changed.\n"},
-                 {"4x9x1", "There is no tile 9, 1 on a deck 4: nothing changed.\n"}};
+                 {"4x9x1", "There is no tile 9, 1 on a deck 4: nothing changed.\n"},
+                 {"4x4x0", "Tile 4, 0 of deck 4 has no room for the Influencer: nothing changed.\n"}};
   for (const Case &c : refused) {
     Script(Command('t', c.entry, {Keys({'x'}), Keys({'q'})}));
     RunCheatMenu();
@@ -291,6 +313,106 @@ TEST_F(CheatTest, MapAndZoomRefuseWhatTheyCannotShow) {
   }
   EXPECT_EQ(Count(Written(), "There is no deck at that place in the ship.\n"), 2);
   EXPECT_EQ(Count(Written(), "Current Zoom factor: 1.000000\nNew zoom factor: "), 2);
+}
+
+// The menu on the handheld's 320 x 240 with the game's fonts, drawn into a
+// surface twice as large: whatever the menu would lose beyond the screen's
+// edges stays on the surface, where the test sees it.
+struct CheatOnHandheldTest : CheatTest {
+  TempTree data_tree;  // the game's fonts
+  SDL_Surface *display = nullptr;
+  SDL_Surface *surface = nullptr;
+  DisplayRecorder recorder;
+  std::set<int> line_tops;  // the tops of the lines written since the screen was last cleared
+  std::vector<std::string> faults;
+  int looks = 0;
+
+  void SetUp() override {
+    CheatTest::SetUp();
+    GameConfig.Vid_ScaleFactor = 0.5f;
+    ScaleRect(&ScreenRect, 0.5f);
+    ASSERT_TRUE(data_tree.EnterGameData());
+    LoadGameFonts();
+    display = Screen;
+    surface = MakeSurface(16, 2 * ScreenRect.w, 2 * ScreenRect.h);
+    Screen = surface;
+    recorder.on_push = [this](const DisplayPush &push) {
+      if (push.kind == DISPLAY_AREA) line_tops.insert(push.area.y);
+      if (push.kind == DISPLAY_WHOLE && Lit(0, 0, Screen->w, Screen->h) == 0) line_tops.clear();
+    };
+  }
+  void TearDown() override {
+    Screen = display;
+    SDL_FreeSurface(surface);
+    ReleaseGameFonts();
+    ResetLayoutRects();
+    CheatTest::TearDown();
+  }
+  static int Lit(int x0, int y0, int x1, int y1) {
+    int lit = 0;
+    for (int y = y0; y < y1; y++)
+      for (int x = x0; x < x1; x++) lit += GetPixel(Screen, x, y) != 0;
+    return lit;
+  }
+  // At a pass, with what the menu has shown: nothing beyond the screen's
+  // edges, and inside them one band of text rows for every line written.
+  void Look() {
+    looks++;
+    int w = ScreenRect.w, h = ScreenRect.h;
+    std::string at = "after \"" + Written().substr(Written().size() > 60 ? Written().size() - 60 : 0) + "\"";
+    if (Lit(w, 0, Screen->w, Screen->h) + Lit(0, h, w, Screen->h) > 0)
+      faults.push_back("drawn beyond the screen " + at);
+    int bands = 0;
+    bool in_band = false;
+    for (int y = 0; y < h; y++) {
+      bool lit = Lit(0, y, w, y + 1) > 0;
+      if (lit && !in_band) bands++;
+      in_band = lit;
+    }
+    if (bands != (int)line_tops.size())
+      faults.push_back(std::to_string(line_tops.size()) + " lines written, " + std::to_string(bands) + " seen apart " +
+                       at);
+  }
+  // The steps, with a look at the screen at each of them.
+  void ScriptLooking(std::vector<Step> steps) {
+    for (Step &step : steps) step.pushes.insert(step.pushes.begin(), [this] { Look(); });
+    Script(steps);
+  }
+};
+
+std::vector<Step> Then(std::vector<Step> steps, const std::vector<Step> &more) {
+  steps.insert(steps.end(), more.begin(), more.end());
+  return steps;
+}
+
+std::vector<Step> Presses(int key, int count) { return std::vector<Step>((size_t)count, Keys({key})); }
+
+TEST_F(CheatOnHandheldTest, EveryPageListPromptAndAnswerIsSeenWholeOnTheScreen) {
+  for (int i = 0; i < 45; i++) AddDroid(1, 1 + i % 8, 1 + i / 16);
+  for (int i = 0; i < 25; i++) AddWaypoint(i % 10, i % 4, {(i + 1) % 25});
+  // Any key that is no command turns the menu's page; the lists take any key
+  // for more, and after their end the spare ones turn the menu's pages.
+  std::vector<Step> steps = Presses('x', 3);
+  for (int list : {'l', 'g', 'w'}) steps = Then(Then(steps, {Keys({list})}), Presses('x', 7));
+  steps = Then(steps, {Keys({'d'}), Keys({'x'})});
+  steps = Then(steps, Command('m', "x", {Keys({'x'})}));
+  steps = Then(steps, Command('t', "9x1x1", {Keys({'x'})}));
+  steps = Then(steps, Command('r', "999", {Keys({'x'})}));
+  steps = Then(steps, Command('e', "50", {}));
+  steps = Then(steps, Command('z', "0", {Keys({'q'})}));
+  ScriptLooking(steps);
+  RunCheatMenu();
+  EXPECT_FALSE(ScriptOverran());
+  EXPECT_GT(looks, 40);
+  EXPECT_EQ(faults.size(), 0u) << "first: " << (faults.empty() ? "" : faults[0]);
+  // Every command of the menu was on one of its pages.
+  std::string w = Written();
+  for (const char *command :
+       {" a. Armageddon", " m. Map of Deck xy\n", " f. Freeze on this positon: ", " q. RESUME game\n"})
+    EXPECT_NE(w.find(command), std::string::npos) << command;
+  EXPECT_NE(w.find("All robots on this deck killed!\n"), std::string::npos);
+  EXPECT_NE(w.find("There is no deck at that place in the ship.\n"), std::string::npos);
+  EXPECT_EQ(Me.energy, 50);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/frame_clock.h"
 #include "app/game_loop.h"
 #include "core/input.h"
+#include "core/settings.h"
 #include "core/screen_hooks.h"
 #include "core/types.h"
 #include "world/influencer.h"
@@ -321,6 +322,44 @@ TEST_F(ConsoleTest, AConsoleFromTheFrameLoopHoldsTheFrameClockAndLeavesTheInflue
   EXPECT_EQ(Me.status, STATUS_MOBILE);
   EXPECT_FLOAT_EQ(Me.timer - timer, 0.06f);
   EXPECT_FLOAT_EQ(FrameDuration(), 0.02f);
+}
+
+// The menu's labels as drawn, at the game's sizes: each of the four lies in
+// the rows of its button, at 1.0 and on the handheld's 0.5 alike.
+TEST_F(ConsoleTest, EachLabelLiesInTheRowsOfItsButton) {
+  for (float scale : {1.0f, 0.5f}) {
+    ResetLayoutRects();
+    GameConfig.Vid_ScaleFactor = scale;
+    SDL_Rect *scaled[] = {&ScreenRect,
+                          &ConsoleHeaderRect,
+                          &ConsoleMenuRect,
+                          &ConsoleTextRect,
+                          &ConsoleMenuItemRects[0],
+                          &ConsoleMenuItemRects[1],
+                          &ConsoleMenuItemRects[2],
+                          &ConsoleMenuItemRects[3]};
+    for (SDL_Rect *r : scaled) ScaleRect(r, scale);
+    ReleaseGameFonts();
+    LoadGameFonts();
+    SelectFont(QuilFont);
+    DrawConsoleMenu(0, 0);
+    // The rows of the text area holding text, as runs from top to bottom.
+    const SDL_Rect &text = ConsoleTextRect;
+    std::vector<std::pair<int, int>> labels;
+    for (int y = text.y; y < text.y + text.h; y++) {
+      bool lit = false;
+      for (int x = text.x; x < text.x + text.w && !lit; x++) lit = ColourAt(Screen, x, y) != BackgroundColour;
+      if (lit && (labels.empty() || labels.back().second != y - 1)) labels.push_back({y, y});
+      if (lit) labels.back().second = y;
+    }
+    ASSERT_EQ(labels.size(), (size_t)CONSOLE_ENTRIES) << "at " << scale;
+    for (int k = 0; k < CONSOLE_ENTRIES; k++) {
+      const SDL_Rect &button = ConsoleMenuItemRects[k];
+      EXPECT_GE(labels[k].first, button.y) << "label " << k << " at " << scale;
+      EXPECT_LT(labels[k].second, button.y + button.h) << "label " << k << " at " << scale;
+    }
+  }
+  ResetLayoutRects();
 }
 
 TEST(MouseInRectTest, BothBordersBelongToTheRectangle) {

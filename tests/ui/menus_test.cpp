@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +19,10 @@
 #include "core/shutdown.h"
 #include "app/startup.h"
 #include "core/types.h"
+#include "data/marked_text.h"
 #include "world/influencer.h"
 #include "render/combat_view.h"
+#include "render/effects.h"
 #include "render/fonts.h"
 #include "core/layout.h"
 #include "render/picture_set.h"
@@ -30,6 +33,7 @@
 #include "sound/sound.h"
 #include "support/display_recorder.h"
 #include "support/fixed_scene.h"
+#include "support/pixel_surfaces.h"
 #include "support/pushed_input.h"
 #include "support/scratch_home.h"
 #include "support/scripted_player.h"
@@ -463,6 +467,119 @@ TEST_P(MenuThemeRefusal, SaysWhyAndKeepsTheThemeInUse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, MenuThemeRefusal, ::testing::Values(1.0f, 0.5f));
+
+// The quit question in the classic window, with the game's menu font and
+// with wider ones (font_scale: the size the menu font is drawn at, 0 the
+// game's own): all of it is drawn, on one line as wide as the question alone,
+// or broken onto two lines where the window is narrower than the question,
+// and nothing of it outside the window.
+struct QuitQuestionCase {
+  float scale, font_scale;
+  int lines;
+};
+struct QuitQuestionInTheWindow : MenuPicturesTest, ::testing::WithParamInterface<QuitQuestionCase> {};
+
+// The first and last columns of a surface that differ from another of its size, or from black; the rows too.
+struct Drawn {
+  int left = 1 << 30, right = -1;
+  std::vector<int> rows;
+};
+Drawn DrawnPart(SDL_Surface *s, SDL_Surface *behind) {
+  Drawn d;
+  for (int y = 0; y < s->h; y++)
+    for (int x = 0; x < s->w; x++) {
+      if (GetPixel(s, x, y) == (behind != nullptr ? GetPixel(behind, x, y) : 0)) continue;
+      d.left = std::min(d.left, x);
+      d.right = std::max(d.right, x);
+      if (d.rows.empty() || d.rows.back() != y) d.rows.push_back(y);
+    }
+  return d;
+}
+
+TEST_P(QuitQuestionInTheWindow, EveryCharacterIsDrawnInsideTheWindow) {
+  Load(GetParam().scale);
+  GameConfig.Draw_Framerate = 0;  // a rate shown could change between two drawings
+  GameConfig.FullUserRect = 0;
+  UserRect = UserRectClassic;
+  BitmapFont *game_font = MenuFont;
+  BitmapFont *wide = nullptr;
+  if (GetParam().font_scale > 0) {
+    wide = LoadBitmapFont("../graphics/quilfont.png", GetParam().font_scale);
+    ASSERT_NE(wide, nullptr);
+    MenuFont = wide;
+  }
+  const char *question = "Do you really want to quit? (y - A /n - B) ";
+  SDL_Surface *alone = MakeSurface(16, 4 * Screen->w, GlyphHeight(MenuFont));
+  DrawText(alone, MenuFont, 0, 0, question);
+  Drawn whole = DrawnPart(alone, nullptr);
+  SDL_FreeSurface(alone);
+
+  PrepareMenuScreen(1);
+  SDL_Surface *behind = SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE);
+  SDL_Surface *shown = nullptr;
+  Script({Snapshot(&shown), Keys({'n'})});
+  AskQuit();
+  ASSERT_NE(shown, nullptr);
+  Drawn drawn = DrawnPart(shown, behind);
+  ASSERT_FALSE(drawn.rows.empty());
+  EXPECT_GE(drawn.left, UserRect.x);
+  EXPECT_LT(drawn.right, UserRect.x + UserRect.w);
+  EXPECT_GE(drawn.rows.front(), UserRect.y);
+  EXPECT_LT(drawn.rows.back(), UserRect.y + UserRect.h);
+  // Lines are runs of rows.
+  int lines = 1;
+  for (size_t i = 1; i < drawn.rows.size(); i++) lines += drawn.rows[i] != drawn.rows[i - 1] + 1;
+  EXPECT_EQ(lines, GetParam().lines);
+  if (GetParam().lines == 1) {
+    EXPECT_EQ(drawn.right - drawn.left, whole.right - whole.left) << "a character cut";
+  }
+  SDL_FreeSurface(shown);
+  SDL_FreeSurface(behind);
+  MenuFont = game_font;
+  if (wide != nullptr) FreeBitmapFont(wide);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, QuitQuestionInTheWindow,
+                         ::testing::Values(QuitQuestionCase{1.0f, 0, 1}, QuitQuestionCase{0.5f, 0, 1},
+                                           QuitQuestionCase{0.5f, 0.6f, 1}, QuitQuestionCase{0.5f, 1.0f, 2}));
+
+// The credits over their picture: the text ends as far from the right edge
+// as the headings start from the left, and all of it above the droids'
+// line-up, whose top is the first row of the darkened picture with a few
+// bright pixels (the stars above it stand alone).
+struct CreditsScreen : MenuPicturesTest, ::testing::WithParamInterface<float> {};
+
+TEST_P(CreditsScreen, TextStandsClearOfTheRightEdgeAndOfTheLineUp) {
+  Load(GetParam());
+  SDL_SetClipRect(Screen, nullptr);
+  ShowPicture(find_file("credits.jpg", "graphics/", PLAIN_DIR, CRITICAL));
+  MakeGridOnScreen(&ScreenRect);
+  SDL_Surface *behind = SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE);
+  int line_up = -1;
+  for (int y = 0; y < behind->h && line_up < 0; y++) {
+    int bright = 0;
+    for (int x = 0; x < behind->w; x++) {
+      Uint32 c = ColourAt(behind, x, y);
+      bright += std::max({c >> 16, (c >> 8) & 0xFF, c & 0xFF}) > 100;
+    }
+    if (bright > 2) line_up = y;
+  }
+  ASSERT_GT(line_up, ScreenRect.h / 2);
+  SDL_Surface *shown = nullptr;
+  Script({Snapshot(&shown), Keys({SDLK_ESCAPE})});
+  ShowCredits();
+  ASSERT_NE(shown, nullptr);
+  Drawn text = DrawnPart(shown, behind);
+  ASSERT_FALSE(text.rows.empty());
+  EXPECT_LT(text.rows.back(), line_up) << "the text reaches into the line-up";
+  EXPECT_GE(ScreenRect.w - 1 - text.right, text.left - 1) << "the right margin is narrower than the left";
+  SDL_FreeSurface(shown);
+  SDL_FreeSurface(behind);
+  EXPECT_FALSE(ScriptOverran());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, CreditsScreen, ::testing::Values(1.0f, 0.5f));
 
 TEST_F(MenuTest, LegacyTogglesAndTheCombatWindow) {
   GameConfig.FullUserRect = 1;
