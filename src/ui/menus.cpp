@@ -305,39 +305,107 @@ static const char *ThemeNameAt(int index) {
   return ThemeList.theme_names[index];
 }
 
+// The lines of the legacy menu, from the top (1).
+enum {
+  LEGACY_CLASSIC = 1,
+  LEGACY_WINDOW,
+  LEGACY_THEME,
+  LEGACY_TALK,
+  LEGACY_DECALS,
+  LEGACY_MAP,
+  LEGACY_TRANSFER,
+  LEGACY_BACK,
+  LEGACY_LINES = LEGACY_BACK
+};
+
+static void FillLegacyLines(char lines[][MENU_TEXT_SIZE]) {
+  snprintf(lines[0], MENU_TEXT_SIZE, "Set to Strictly Classic");
+  snprintf(lines[1], MENU_TEXT_SIZE, "Combat window: %s", GameConfig.FullUserRect ? "Full" : "Classic");
+  snprintf(lines[2], MENU_TEXT_SIZE, "Graphics theme: %s", ThemeNameAt(ThemeList.current_theme));
+  snprintf(lines[3], MENU_TEXT_SIZE, "Droid Talk : %s", OnOff(GameConfig.Droid_Talk));
+  snprintf(lines[4], MENU_TEXT_SIZE, "Show Decals : %s", OnOff(GameConfig.ShowDecals));
+  snprintf(lines[5], MENU_TEXT_SIZE, "All Map Visible: %s", OnOff(GameConfig.AllMapVisible));
+  snprintf(lines[6], MENU_TEXT_SIZE, "Transfer = Activate: %s", GameConfig.TakeoverActivates ? "YES" : "NO");
+  snprintf(lines[7], MENU_TEXT_SIZE, "Back");
+}
+
+// The theme a choice of the legacy menu goes to, and whether one was chosen.
+struct ThemeChoice {
+  int chosen;
+  int count;
+  int made;
+};
+
+// A selection on a line of the legacy menu; 1 when it leaves the menu.
+static int LegacyAction(int line, ThemeChoice *theme) {
+  switch (line) {
+    case LEGACY_CLASSIC:
+      SetStrictlyClassic();
+      theme->chosen = 0;
+      theme->made = 1;
+      return 0;
+    case LEGACY_WINDOW:
+      GameConfig.FullUserRect = ToggledSetting(GameConfig.FullUserRect);
+      UserRect = GameConfig.FullUserRect == 1 ? UserRectFull : UserRectClassic;
+      PrepareMenuScreen(1);
+      return 0;
+    case LEGACY_THEME:
+      theme->chosen = (theme->chosen + theme->count - 1) % theme->count;
+      theme->made = 1;
+      PlaySample(SOUND_ENTRY_MENU_MOVE);
+      return 0;
+    case LEGACY_TALK:
+      GameConfig.Droid_Talk = ToggledSetting(GameConfig.Droid_Talk);
+      return 0;
+    case LEGACY_DECALS:
+      GameConfig.ShowDecals = ToggledSetting(GameConfig.ShowDecals);
+      PrepareMenuScreen(1);
+      return 0;
+    case LEGACY_MAP:
+      GameConfig.AllMapVisible = ToggledSetting(GameConfig.AllMapVisible);
+      PrepareMenuScreen(1);
+      return 0;
+    case LEGACY_TRANSFER:
+      GameConfig.TakeoverActivates = ToggledSetting(GameConfig.TakeoverActivates);
+      return 0;
+    default:
+      return 1;
+  }
+}
+
+// Left and right are taken on every line; only the theme line acts on them.
+// Whether they stepped the theme.
+static int ThemeStepTaken(int line, ThemeChoice *theme) {
+  int previous = KeyTaken(SDLK_LEFT) || KeyTaken('a');
+  int next = KeyTaken(SDLK_RIGHT) || KeyTaken('d') || MouseRightTaken();
+  int stepped = 0;
+  if (line == LEGACY_THEME && previous) {
+    theme->chosen = (theme->chosen + theme->count - 1) % theme->count;
+    theme->made = stepped = 1;
+    PlaySample(SOUND_ENTRY_MENU_MOVE);
+  }
+  if (line == LEGACY_THEME && next) {
+    theme->chosen = (theme->chosen + 1) % theme->count;
+    theme->made = stepped = 1;
+    PlaySample(SOUND_ENTRY_MENU_SELECT);
+  }
+  return stepped;
+}
+
 void RunLegacyMenu(void) {
-  enum {
-    LINE_CLASSIC = 1,
-    LINE_WINDOW,
-    LINE_THEME,
-    LINE_TALK,
-    LINE_DECALS,
-    LINE_MAP,
-    LINE_TRANSFER,
-    LINE_BACK,
-    LINES = LINE_BACK
-  };
   char lines[MENU_MAX_LINES][MENU_TEXT_SIZE];
   int cursor = 1;
   int leave = 0;
   char note[MENU_TEXT_SIZE] = "";  // why the chosen theme did not load, shown once
   int refused = -1;                // that theme: the next choice goes on from it
   while (!leave) {
-    snprintf(lines[0], MENU_TEXT_SIZE, "Set to Strictly Classic");
-    snprintf(lines[1], MENU_TEXT_SIZE, "Combat window: %s", GameConfig.FullUserRect ? "Full" : "Classic");
-    snprintf(lines[2], MENU_TEXT_SIZE, "Graphics theme: %s", ThemeNameAt(ThemeList.current_theme));
-    snprintf(lines[3], MENU_TEXT_SIZE, "Droid Talk : %s", OnOff(GameConfig.Droid_Talk));
-    snprintf(lines[4], MENU_TEXT_SIZE, "Show Decals : %s", OnOff(GameConfig.ShowDecals));
-    snprintf(lines[5], MENU_TEXT_SIZE, "All Map Visible: %s", OnOff(GameConfig.AllMapVisible));
-    snprintf(lines[6], MENU_TEXT_SIZE, "Transfer = Activate: %s", GameConfig.TakeoverActivates ? "YES" : "NO");
-    snprintf(lines[7], MENU_TEXT_SIZE, "Back");
-    DrawMenu(lines, LINES, cursor);
-    if (note[0] != '\0') DrawMenuNote(LINES, note);
+    FillLegacyLines(lines);
+    DrawMenu(lines, LEGACY_LINES, cursor);
+    if (note[0] != '\0') DrawMenuNote(LEGACY_LINES, note);
     note[0] = '\0';
 
-    int count = ThemeList.theme_count > 0 ? ThemeList.theme_count : 1;
-    int chosen = refused >= 0 ? refused : ThemeList.current_theme;
-    int theme_chosen = 0;
+    ThemeChoice theme = {refused >= 0 ? refused : ThemeList.current_theme,
+                         ThemeList.theme_count > 0 ? ThemeList.theme_count : 1, 0};
     int happened = 0;
     while (!happened) {
       ClockDelay(1);
@@ -346,63 +414,18 @@ void RunLegacyMenu(void) {
       if (ConfirmTaken()) {
         PlaySample(SOUND_ENTRY_MENU_SELECT);
         happened = 1;
-        switch (cursor) {
-          case LINE_CLASSIC:
-            SetStrictlyClassic();
-            chosen = 0;
-            theme_chosen = 1;
-            break;
-          case LINE_WINDOW:
-            GameConfig.FullUserRect = ToggledSetting(GameConfig.FullUserRect);
-            UserRect = GameConfig.FullUserRect == 1 ? UserRectFull : UserRectClassic;
-            PrepareMenuScreen(1);
-            break;
-          case LINE_THEME:
-            chosen = (chosen + count - 1) % count;
-            theme_chosen = 1;
-            PlaySample(SOUND_ENTRY_MENU_MOVE);
-            break;
-          case LINE_TALK:
-            GameConfig.Droid_Talk = ToggledSetting(GameConfig.Droid_Talk);
-            break;
-          case LINE_DECALS:
-            GameConfig.ShowDecals = ToggledSetting(GameConfig.ShowDecals);
-            PrepareMenuScreen(1);
-            break;
-          case LINE_MAP:
-            GameConfig.AllMapVisible = ToggledSetting(GameConfig.AllMapVisible);
-            PrepareMenuScreen(1);
-            break;
-          case LINE_TRANSFER:
-            GameConfig.TakeoverActivates = ToggledSetting(GameConfig.TakeoverActivates);
-            break;
-          default:
-            leave = 1;
-            break;
-        }
+        if (LegacyAction(cursor, &theme)) leave = 1;
       }
-      // Left and right are taken on every line; only the theme line acts on them.
-      int previous = KeyTaken(SDLK_LEFT) || KeyTaken('a');
-      int next = KeyTaken(SDLK_RIGHT) || KeyTaken('d') || MouseRightTaken();
-      if (cursor == LINE_THEME && previous) {
-        chosen = (chosen + count - 1) % count;
-        theme_chosen = happened = 1;
-        PlaySample(SOUND_ENTRY_MENU_MOVE);
-      }
-      if (cursor == LINE_THEME && next) {
-        chosen = (chosen + 1) % count;
-        theme_chosen = happened = 1;
-        PlaySample(SOUND_ENTRY_MENU_SELECT);
-      }
-      if (MoveMenuCursor(&cursor, LINES)) {
+      if (ThemeStepTaken(cursor, &theme)) happened = 1;
+      if (MoveMenuCursor(&cursor, LEGACY_LINES)) {
         ForgetKey(SDLK_RIGHT);
         ForgetKey(SDLK_LEFT);
         happened = 1;
       }
     }
-    if (theme_chosen) {
-      int changed = ApplyTheme(chosen, note, sizeof note);
-      refused = !changed && note[0] != '\0' ? chosen : -1;
+    if (theme.made) {
+      int changed = ApplyTheme(theme.chosen, note, sizeof note);
+      refused = !changed && note[0] != '\0' ? theme.chosen : -1;
     }
   }
 }
