@@ -199,6 +199,60 @@ static void PointerToEntry(int pos) {
   ForgetKey(SDLK_DOWN);
 }
 
+// The console's entry under the keys or the pointer, moved to and drawn.
+static int MovedEntry(int pos) {
+  if (MenuUpTaken()) {
+    PlayMenuMoveSound();
+    pos = pos == 0 ? CONSOLE_ENTRIES - 1 : pos - 1;
+    PointerToEntry(pos);
+    DrawConsoleMenu(pos, CONSOLE_STRIP_ONLY);
+  }
+  if (MenuDownTaken()) {
+    PlayMenuMoveSound();
+    pos = pos == CONSOLE_ENTRIES - 1 ? 0 : pos + 1;
+    PointerToEntry(pos);
+    DrawConsoleMenu(pos, CONSOLE_STRIP_ONLY);
+  }
+  if (CursorWanted) {
+    for (int entry = 0; entry < CONSOLE_ENTRIES; entry++) {
+      if (entry == pos || !MouseInRect(ConsoleMenuItemRects[entry])) continue;
+      PlayMenuMoveSound();
+      pos = entry;
+      DrawConsoleMenu(pos, CONSOLE_STRIP_ONLY);
+    }
+  }
+  return pos;
+}
+
+// Opens the chosen entry's screen and draws the menu again after it; returns
+// the entry the menu stands on then, or -1 for the log-out.
+static int OpenEntry(int pos) {
+  switch (pos) {
+    case CONSOLE_LOGOUT:
+      return -1;
+    case CONSOLE_DROID_INFO:
+      BrowseDroidInfo();
+      DrawConsoleMenu(pos, 0);
+      return pos;
+    case CONSOLE_DECK_MAP:
+      ClearScreen();
+      ShowBanner(nullptr, nullptr, BANNER_FORCE);
+      ShowDeckOverview(CurLevel);
+      DrawConsoleMenu(pos, 0);
+      return pos;
+    case CONSOLE_SHIP_MAP:
+      ClearScreen();
+      ShowBanner(nullptr, nullptr, BANNER_FORCE);
+      DrawShipSideView(CurLevel->number, -1);
+      WaitForDismiss();
+      DrawConsoleMenu(pos, 0);
+      return pos;
+    default:
+      DebugLog(1, "Konsole menu out of bounds... pos = %d", pos);
+      return CONSOLE_LOGOUT;
+  }
+}
+
 void EnterKonsole(void) {
   HoldFrameDuration();
   SDL_Rect saved_user_rect = UserRect;
@@ -219,58 +273,19 @@ void EnterKonsole(void) {
     PassOfWaitingLoop();
     ShowPointerIfWanted();
     int leave = ClosePressed();
-    if (MenuUpTaken()) {
-      PlayMenuMoveSound();
-      pos = pos == 0 ? CONSOLE_ENTRIES - 1 : pos - 1;
-      PointerToEntry(pos);
-      DrawConsoleMenu(pos, CONSOLE_STRIP_ONLY);
-    }
-    if (MenuDownTaken()) {
-      PlayMenuMoveSound();
-      pos = pos == CONSOLE_ENTRIES - 1 ? 0 : pos + 1;
-      PointerToEntry(pos);
-      DrawConsoleMenu(pos, CONSOLE_STRIP_ONLY);
-    }
-    if (CursorWanted) {
-      for (int entry = 0; entry < CONSOLE_ENTRIES; entry++) {
-        if (entry == pos || !MouseInRect(ConsoleMenuItemRects[entry])) continue;
-        PlayMenuMoveSound();
-        pos = entry;
-        DrawConsoleMenu(pos, CONSOLE_STRIP_ONLY);
-      }
-    }
+    pos = MovedEntry(pos);
     if (ConfirmTaken()) {
       PlayMenuSelectSound();
-      switch (pos) {
-        case CONSOLE_LOGOUT:
-          done = 1;
-          break;
-        case CONSOLE_DROID_INFO:
-          BrowseDroidInfo();
-          DrawConsoleMenu(pos, 0);
-          break;
-        case CONSOLE_DECK_MAP:
-          ClearScreen();
-          ShowBanner(nullptr, nullptr, BANNER_FORCE);
-          ShowDeckOverview(CurLevel);
-          DrawConsoleMenu(pos, 0);
-          break;
-        case CONSOLE_SHIP_MAP:
-          ClearScreen();
-          ShowBanner(nullptr, nullptr, BANNER_FORCE);
-          DrawShipSideView(CurLevel->number, -1);
-          WaitForDismiss();
-          DrawConsoleMenu(pos, 0);
-          break;
-        default:
-          DebugLog(1, "Konsole menu out of bounds... pos = %d", pos);
-          pos = CONSOLE_LOGOUT;
-          break;
+      pos = OpenEntry(pos);
+      if (pos < 0) {
+        pos = CONSOLE_LOGOUT;
+        done = 1;
       }
     }
     if (leave) done = 1;
   }
 
+  // Back on the deck: the status, the window and the cross-hair as they were.
   Me.status = STATUS_MOBILE;
   UserRect = saved_user_rect;
   ClearScreen();
