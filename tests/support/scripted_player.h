@@ -29,8 +29,7 @@ void When(std::function<bool(void)> ready, std::function<void(void)> action);
 void Key(SDLKey key);
 void Keys(std::initializer_list<SDLKey> keys);  // all in one step
 // A push of the stick: its direction button (JOY_DIR_UP ...) goes down, and up
-// again in the next step. The arrow keys follow the stick only: a key event of
-// an arrow key itself is overwritten at once.
+// again in the next step; the arrow keys show it as the handheld's stick does.
 void Stick(int direction_button);
 void MouseButton(int button);  // SDL_BUTTON_LEFT, ..., SDL_BUTTON_WHEELUP ...
 void Pointer(int x, int y);    // a real pointer move (SDL_WarpMouse)

@@ -176,7 +176,7 @@ TEST(TakeoverOnScreen, PlayerTakesOverADroid) {
     Frames(20);
     EXPECT_EQ(Me.status, STATUS_TRANSFER);
     Shot("transfer");
-    PushKey('d', 1);  // and into the droid (the arrow keys follow the stick)
+    PushKey('d', 1);  // and into the droid
     int type_before = AllEnemys[0].type;
     for (int i = 0; i < 100 && bouts == 0; i++) Frames(1);
     PushKey(SDLK_SPACE, 0);
