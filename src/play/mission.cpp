@@ -38,6 +38,9 @@ char MissionFilePath[FIND_FILE_PATH_SIZE] = "";
 static const char *const MISSION_FUNCTION = "In function 'char* LoadMission ( char* MissionName ):";
 static const char *const MISSION_END = "*** End of Mission File ***";
 static const char *const START_POINT = "Possible Start Point : ";
+const char BRIEFING_START[] = "** Start of Mission Briefing Text Section **";
+const char BRIEFING_PAGE_START[] = "* New Mission Briefing Text Subsection *";
+const char BRIEFING_PAGE_END[] = "* End of Mission Briefing Text Subsection *";
 
 // One word after label into a buffer of size bytes. A longer word would name
 // some other file once cut, so it is refused.
@@ -135,6 +138,22 @@ static void ChooseStartPoint(const char *text) {
   DebugLog(1, "\nFinal starting position: Level=%d XPos=%d YPos=%d.", d, x, y);
 }
 
+// Each briefing page has to end before the next one begins: the briefing
+// would otherwise end the program at that page, or show the markers, only
+// once the player has read that far.
+static void RequireBriefingPages(const char *text) {
+  const char *p = strstr(text, BRIEFING_START);
+  if (p == nullptr) return;  // the briefing refuses a mission without it
+  for (p = strstr(p, BRIEFING_PAGE_START); p != nullptr; p = strstr(p, BRIEFING_PAGE_START)) {
+    p += strlen(BRIEFING_PAGE_START);
+    const char *end = strstr(p, BRIEFING_PAGE_END);
+    const char *next = strstr(p, BRIEFING_PAGE_START);
+    if (end == nullptr || (next != nullptr && next < end))
+      FatalDataProblem(MISSION_FUNCTION, "The mission file %s has a briefing page without its end marker \"%s\".",
+                       MissionFilePath, BRIEFING_PAGE_END);
+  }
+}
+
 // The text being read. A data error normally ends the program; where a test
 // hook returns instead, the next read releases what the refused one left.
 static char *mission_text = nullptr;
@@ -179,6 +198,7 @@ char *LoadMission(const char *name) {
   EndTitleText = ReadAndMalocStringFromData(text, "** Beginning of End Title Text Section **",
                                             "** End of End Title Text Section **");
 
+  RequireBriefingPages(text);
   ChooseStartPoint(text);
   mission_text = nullptr;  // the caller's now
   return text;

@@ -23,6 +23,11 @@ extern int MissionStartPoint;
 // Where the mission file being read was found, for the reports on its data.
 extern char MissionFilePath[FIND_FILE_PATH_SIZE];
 
+// The markers of the briefing section and of each of its pages.
+extern const char BRIEFING_START[];
+extern const char BRIEFING_PAGE_START[];
+extern const char BRIEFING_PAGE_END[];
+
 // One word after label in text into a buffer of size bytes; a longer word
 // would name some other file once cut, so it is a data error.
 void ReadMissionName(const char *text, const char *label, char *buffer, size_t size);
@@ -30,7 +35,8 @@ void ReadMissionName(const char *text, const char *label, char *buffer, size_t s
 // Reads the mission file name from "map/" and everything it names: the
 // ruleset, the ship, the lifts, the opening remark, the crew, the end title,
 // and the start point chosen at random (CurLevel and Me.pos); every start
-// point has to name a deck of the ship and a tile on it. Opens no window.
+// point has to name a deck of the ship and a tile on it, and every briefing
+// page has to end before the next begins. Opens no window.
 // Returns the mission text for the briefing; the caller releases it.
 // Data errors end the program.
 char *LoadMission(const char *name);

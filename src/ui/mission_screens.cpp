@@ -32,10 +32,6 @@
 #include "play/bullets_blasts.h"
 #include "world/ship.h"
 
-static const char *const BRIEFING_START = "** Start of Mission Briefing Text Section **";
-static const char *const PAGE_START = "* New Mission Briefing Text Subsection *";
-static const char *const PAGE_END = "* End of Mission Briefing Text Subsection *";
-
 enum {
   INTRO_MS = 3500,
   VICTORY_AFTERMATH_MS = 2000,
@@ -63,14 +59,14 @@ void Title(const char *briefing) {
   rect.w -= 10;
   const char *p = briefing;
   for (;;) {
-    const char *start = strstr(p, PAGE_START);
+    const char *start = strstr(p, BRIEFING_PAGE_START);
     if (start == nullptr) break;
-    const char *text = start + strlen(PAGE_START);
-    const char *end = strstr(text, PAGE_END);
+    const char *text = start + strlen(BRIEFING_PAGE_START);
+    const char *end = strstr(text, BRIEFING_PAGE_END);
     if (end == nullptr)
       FatalDataProblem("In function 'void Title ( char* MissionBriefingPointer ):",
                        "The mission file %s has a briefing page without its end marker \"%s\".", MissionFilePath,
-                       PAGE_END);
+                       BRIEFING_PAGE_END);
     size_t length = (size_t)(end - text);
     char *page = (char *)MyMalloc((long)length + 1);
     memcpy(page, text, length);

@@ -19,6 +19,8 @@ static char *reading_text = nullptr;
 
 // The decks the sections of the file being read are for.
 static bool section_for_deck[SHIP_MAX_LEVELS];
+// The file being read, named in every refusal of its sections.
+static char reading_path[FIND_FILE_PATH_SIZE] = "";
 
 CrewSection CrewSections[CREW_MAX_SECTIONS];
 int CrewSectionCount = 0;
@@ -46,13 +48,13 @@ void ReadLevelCrewSection(char *text) {
   ReadValueFromString(text, "Maximum number of Random Droids=", "%d", &maximum);
   ReadValueFromString(text, "Minimum number of Random Droids=", "%d", &minimum);
   if (deck < 0 || deck >= SHIP_MAX_LEVELS)
-    FatalDataProblem(CREW_FUNCTION, "A crew section is for level %d, but level numbers lie from 0 to %d.", deck,
-                     SHIP_MAX_LEVELS - 1);
+    FatalDataProblem(CREW_FUNCTION, "The crew file %s has a section for level %d, but level numbers lie from 0 to %d.",
+                     reading_path, deck, SHIP_MAX_LEVELS - 1);
   if (minimum < 0 || maximum < minimum)
     FatalDataProblem(CREW_FUNCTION,
-                     "The crew section of level %d asks for at least %d and at most %d droids, but\n"
+                     "The crew file %s: the section of level %d asks for at least %d and at most %d droids, but\n"
                      "the minimum must not be negative nor above the maximum.",
-                     deck, minimum, maximum);
+                     reading_path, deck, minimum, maximum);
 
   int types[CREW_MAX_TYPES_PER_SECTION];
   int n = 0;
@@ -67,17 +69,18 @@ void ReadLevelCrewSection(char *text) {
       ShutdownProgram(-1);
     }
     if (n == CREW_MAX_TYPES_PER_SECTION)
-      FatalDataProblem(CREW_FUNCTION, "The crew section of level %d lists more than %d allowed droid types.", deck,
-                       CREW_MAX_TYPES_PER_SECTION);
+      FatalDataProblem(CREW_FUNCTION,
+                       "The crew file %s: the section of level %d lists more than %d allowed droid types.",
+                       reading_path, deck, CREW_MAX_TYPES_PER_SECTION);
     DebugLog(1, "\nType indication string %s translated to type Nr.%d.", name, type);
     types[n++] = type;
   }
   DebugLog(1, "\nFound %d different allowed random types for this level. ", n);
   if (n == 0 && maximum > 0)
     FatalDataProblem(CREW_FUNCTION,
-                     "The crew section of level %d asks for up to %d droids, but lists no\n"
+                     "The crew file %s: the section of level %d asks for up to %d droids, but lists no\n"
                      "allowed droid type for them.",
-                     deck, maximum);
+                     reading_path, deck, maximum);
 
   section_for_deck[deck] = true;
   if (CrewSectionCount < CREW_MAX_SECTIONS) {
@@ -111,6 +114,7 @@ int ReadCrewFile(const char *path) {
   CrewSectionCount = 0;
   memset(section_for_deck, 0, sizeof section_for_deck);
   if (path == nullptr) ShutdownProgram(-1);  // find_file has said why
+  snprintf(reading_path, sizeof reading_path, "%s", path);
   char *text = ReadHeldDataFile(path, "*** End of Droid Data ***", &reading_text);
 
   for (char *start = strstr(text, SECTION_START); start != nullptr; start = strstr(start, SECTION_START)) {

@@ -2,6 +2,7 @@
 #include "world/lifts.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,8 @@
 static char *reading_text = nullptr;
 
 static const char *const LIFT_FUNCTION = "In function 'int GetLiftConnections ( char* filename ):";
+// The file being read, named in every refusal of its numbers.
+static char reading_path[FIND_FILE_PATH_SIZE] = "";
 
 // One number after its label, searched from p.
 static int ReadNumber(const char *p, const char *label) {
@@ -25,8 +28,8 @@ static int ReadNumber(const char *p, const char *label) {
 
 static void RequireRange(int value, int low, int high, const char *what) {
   if (value < low || value > high)
-    FatalDataProblem(LIFT_FUNCTION, "The lift file gives %s %d, but it must lie from %d to %d.", what, value, low,
-                     high);
+    FatalDataProblem(LIFT_FUNCTION, "The lift file %s gives %s %d, but it must lie from %d to %d.", reading_path, what,
+                     value, low, high);
 }
 
 // A rectangle of the ship side view from four labelled numbers; each must fit its SDL field.
@@ -46,6 +49,7 @@ static SDL_Rect ReadRect(const char *p, const char *lx, const char *ly, const ch
 
 int ReadLiftFile(const char *path) {
   if (path == nullptr) ShutdownProgram(-1);  // find_file has said why
+  snprintf(reading_path, sizeof reading_path, "%s", path);
   char *text = ReadHeldDataFile(path, "*** End of elevator specification file ***", &reading_text);
 
   // Elevator (shaft) rectangles.
@@ -58,7 +62,8 @@ int ReadLiftFile(const char *path) {
     int n = ReadNumber(p, "Elevator Number=");
     RequireRange(n, 0, SHIP_MAX_LIFT_ROWS - 1, "the elevator number");
     if (curShip.lift_row_count == SHIP_MAX_LIFT_ROWS)
-      FatalDataProblem(LIFT_FUNCTION, "The lift file holds more than %d elevator rectangles.", SHIP_MAX_LIFT_ROWS);
+      FatalDataProblem(LIFT_FUNCTION, "The lift file %s holds more than %d elevator rectangles.", reading_path,
+                       SHIP_MAX_LIFT_ROWS);
     curShip.lift_row_rects[n] = ReadRect(p, "ElRowX=", "ElRowY=", "ElRowW=", "ElRowH=");
     curShip.lift_row_count++;
   }
@@ -72,8 +77,8 @@ int ReadLiftFile(const char *path) {
     RequireRange(d, 0, SHIP_MAX_LEVELS - 1, "the deck number (DeckNr=)");
     RequireRange(r, 0, SHIP_MAX_DECK_RECTS - 1, "the rectangle number (RectNumber=)");
     if (curShip.deck_rect_counts[d] == SHIP_MAX_DECK_RECTS)
-      FatalDataProblem(LIFT_FUNCTION, "The lift file holds more than %d rectangles for deck %d.", SHIP_MAX_DECK_RECTS,
-                       d);
+      FatalDataProblem(LIFT_FUNCTION, "The lift file %s holds more than %d rectangles for deck %d.", reading_path,
+                       SHIP_MAX_DECK_RECTS, d);
     curShip.deck_rect_counts[d]++;
     curShip.deck_rects[d][r] = ReadRect(p, "DeckX=", "DeckY=", "DeckW=", "DeckH=");
   }

@@ -185,6 +185,29 @@ TEST_F(MissionTest, LiftStopsAndCrewOnADeckTheShipLacksEndTheProgram) {
   }
 }
 
+// Every briefing page is read when the mission is, so a page without its end
+// marker is refused before the briefing starts, however far the player reads.
+TEST_F(MissionTest, BriefingPagesWithoutTheirEndMarkerAreRefusedWithTheMission) {
+  const std::string page = "* New Mission Briefing Text Subsection *\nClear the three decks of the test hull.\n";
+  const std::string end = "* End of Mission Briefing Text Subsection *\n";
+  const std::string whole = page + end;
+  const std::string cases[] = {
+      whole + page,               // the last page has none
+      page + whole,               // the first one's would be the second's
+      whole + page + page + end,  // a middle one
+  };
+  for (const std::string &pages : cases) {
+    Mission(Replace(FixtureMission(), whole, pages));
+    EXPECT_EXIT(free(LoadMission("test.mission")), ::testing::ExitedWithCode(255),
+                "\nThe mission file \\.\\./map//test\\.mission has a briefing page without its end marker "
+                "\"\\* End of Mission Briefing Text Subsection \\*\"\\.\n")
+        << pages;
+  }
+  Mission(Replace(FixtureMission(), whole, whole + whole));
+  free(LoadMission("test.mission"));
+  EXPECT_EQ(curShip.level_count, 3);
+}
+
 TEST_F(MissionTest, NamesLongerThanTheirBuffersAreRefused) {
   // 499 characters still fit a file name, 999 a song name; one more does not.
   std::string long_name;  // in folders, as no single file name is that long

@@ -98,11 +98,13 @@ TEST_F(CrewTest, DataErrorsEndTheProgram) {
   } cases[] = {
       {Crew(Section(4, 1, 1, {"999"})), "ERROR: unknown droid type: 999 found in data file for level 4\n"},
       {Crew(Section(4, 1, 1, {"10"})), "ERROR: unknown droid type: 10\n"},
-      {Crew(Section(0, 3, 2, {"108"})), "at least 3 and at most 2 droids"},
-      {Crew(Section(0, -1, 2, {"108"})), "at least -1 and at most 2 droids"},
-      {Crew(Section(0, 0, 1, {})), "asks for up to 1 droids, but lists no\nallowed droid type"},
-      {Crew(Section(29, 0, 0, {})), "is for level 29"},
-      {Crew(Section(0, 0, 0, std::vector<std::string>(1001, "108"))), "lists more than 1000 allowed droid types"},
+      // The reader's own refusals name the file.
+      {Crew(Section(0, 3, 2, {"108"})), "test.crew.*at least 3 and at most 2 droids"},
+      {Crew(Section(0, -1, 2, {"108"})), "test.crew.*at least -1 and at most 2 droids"},
+      {Crew(Section(0, 0, 1, {})), "test.crew.*asks for up to 1 droids, but lists no\nallowed droid type"},
+      {Crew(Section(29, 0, 0, {})), "test.crew has a section for level 29"},
+      {Crew(Section(0, 0, 0, std::vector<std::string>(1001, "108"))),
+       "test.crew.*lists more than 1000 allowed droid types"},
       {Crew("** Beginning of new Level **\nLevel=0\nMinimum number of Random Droids=1\n"
             "** End of this levels droid data **\n"),
        "couldn't be located was: Maximum number of Random Droids="},

@@ -83,17 +83,21 @@ TEST_F(LiftsTest, ValuesOutsideTheTablesAreRefused) {
     std::string text = Base();
     ReplaceOnce(text, c.from, c.to);
     EXPECT_EXIT(Read(text), ::testing::ExitedWithCode(255), c.report) << c.from << " -> " << c.to;
+    // A number out of its range is refused naming the file.
+    if (c.to[0] != '\0') {
+      EXPECT_EXIT(Read(text), ::testing::ExitedWithCode(255), "test.lifts gives ") << c.to;
+    }
   }
   std::string many_rects = Base();
   ReplaceOnce(
       many_rects, "*** End of deck rectangle section ***",
       Repeat("DeckNr=2 RectNumber=0 DeckX=0 DeckY=0 DeckW=1 DeckH=1\n", 21) + "*** End of deck rectangle section ***");
-  EXPECT_EXIT(Read(many_rects), ::testing::ExitedWithCode(255), "more than 20 rectangles for deck 2");
+  EXPECT_EXIT(Read(many_rects), ::testing::ExitedWithCode(255), "test.lifts holds more than 20 rectangles for deck 2");
   std::string many_rows = Base();
   ReplaceOnce(
       many_rows, "*** End of elevator rectangles ***",
       Repeat("Elevator Number=1 ElRowX=0 ElRowY=0 ElRowW=1 ElRowH=1\n", 15) + "*** End of elevator rectangles ***");
-  EXPECT_EXIT(Read(many_rows), ::testing::ExitedWithCode(255), "more than 15 elevator rectangles");
+  EXPECT_EXIT(Read(many_rows), ::testing::ExitedWithCode(255), "test.lifts holds more than 15 elevator rectangles");
 }
 
 }  // namespace

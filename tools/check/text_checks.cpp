@@ -16,8 +16,6 @@
 #include "render/fonts.h"
 #include "world/ship.h"
 
-static const char *const BRIEFING_START = "** Start of Mission Briefing Text Section **";
-
 static int warning_count = 0;
 
 // A data file as it lies on disk, for the line numbers; none when it cannot be read.
