@@ -14,7 +14,9 @@
 #include "world/influencer.h"
 #include "render/fonts.h"
 #include "core/layout.h"
+#include "render/picture_scaling.h"
 #include "render/picture_set.h"
+#include "render/takeover_sheet.h"
 #include "render/video.h"
 #include "shipsystems/droid_pages.h"
 #include "ship_screen_fixture.h"
@@ -329,16 +331,11 @@ TEST_F(ConsoleTest, AConsoleFromTheFrameLoopHoldsTheFrameClockAndLeavesTheInflue
 TEST_F(ConsoleTest, EachLabelLiesInTheRowsOfItsButton) {
   for (float scale : {1.0f, 0.5f}) {
     ResetLayoutRects();
+    ResetTakeoverLayout();
     GameConfig.Vid_ScaleFactor = scale;
-    SDL_Rect *scaled[] = {&ScreenRect,
-                          &ConsoleHeaderRect,
-                          &ConsoleMenuRect,
-                          &ConsoleTextRect,
-                          &ConsoleMenuItemRects[0],
-                          &ConsoleMenuItemRects[1],
-                          &ConsoleMenuItemRects[2],
-                          &ConsoleMenuItemRects[3]};
-    for (SDL_Rect *r : scaled) ScaleRect(r, scale);
+    // The layout scaled as the game scales it when it loads its pictures.
+    ScaleRect(&ScreenRect, scale);
+    ScaleLayoutRects(scale);
     ReleaseGameFonts();
     LoadGameFonts();
     SelectFont(QuilFont);
