@@ -385,7 +385,10 @@ void FreeBitmapFont(BitmapFont *font) {
   free(font);
 }
 
-void ScaledFontName(const char *name, float scale, char *buffer, size_t size) {
+// The file name of font name drawn at scale, taken instead of zooming name:
+// "quilfont.png" at 0.5 is "quilfont_50.png". Empty at scale 1.0 or at a
+// scale that is no whole percentage.
+static void ScaledFontName(const char *name, float scale, char *buffer, size_t size) {
   if (size == 0) return;
   buffer[0] = 0;
   if (name == nullptr) return;

@@ -83,10 +83,6 @@ BitmapFont *LoadBitmapFont(const char *file, float scale, char *why = nullptr, s
 BitmapFont *FontFromPicture(SDL_Surface *picture, float scale, char *why = nullptr, size_t why_size = 0);
 // Frees a font made by LoadBitmapFont; the selection is cleared if it was selected.
 void FreeBitmapFont(BitmapFont *font);
-// The file name of font name drawn at scale, taken instead of zooming name:
-// "quilfont.png" at 0.5 is "quilfont_50.png". Empty at scale 1.0 or at a
-// scale that is no whole percentage.
-void ScaledFontName(const char *name, float scale, char *buffer, size_t size);
 // Loads the game's fonts from "graphics/", in place of those loaded before,
 // each from the picture drawn at the size it is shown at when there is one,
 // else zoomed from its design size. A font that cannot be used ends the
