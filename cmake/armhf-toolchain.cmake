@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Cross-building for 32-bit ARM (armhf) with Debian's cross toolchain against a
 # sysroot unpacked from Debian's armhf packages (scripts/arm-test.sh makes it
 # in build-armhf/sysroot; CORVANE_ARM_SYSROOT names another). Programs built

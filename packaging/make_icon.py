@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Draws the desktop icons from the game's window icon graphics/quilicon.bmp:
 its plain background made transparent, at 32 x 32 as it is and at 64 x 64 and
 128 x 128 with every pixel doubled or quadrupled, so the droid stays crisp.

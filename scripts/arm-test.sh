@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Cross-builds the game, the tools and the tests for 32-bit ARM (armhf) into
 # build-armhf/ with Debian's cross toolchain, and runs the unit tests under
 # qemu-arm-static. The armhf libraries come from Debian's armhf packages,

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Fails when the files of src/ and tools/ include each other in a circle, or
 when the folders of src/ do.
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Tries the package on a fresh Debian 12: a minimal system made by debootstrap
 # (kept as build-chroot/base.tar for the next run), the .deb of build-package/
 # installed there with apt, the installed game started from / under Xvfb,

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package of the game in build-package/: the game, its data,
 # corvane-check, the desktop entry, icons, man page and AppStream metadata,
 # installed under /usr. Installs what is missing for the build first.

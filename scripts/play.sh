@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs what is missing, builds the game and its tools in build/ and starts
 # the game from there.
 # Arguments are passed on to the game, for example: scripts/play.sh --window

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Plays the game briefly under Xvfb and keeps its F12 screenshots: at scale 1.0
 # and 0.5, with each theme, on 16- and 24-bit displays. The pictures go to
 # build/screenshots/ as PNG, named scale_theme_depth.png. With

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs whatever is missing of the Debian packages named as arguments.
 # Run by play.sh and test.sh; safe to run again, it installs nothing twice.
 # A package counts as installed only for this machine's own architecture (or

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs what is missing, then builds and runs every test: the unit tests,
 # each in a process of its own and all in one process in a shuffled order from
 # a working folder outside the checkout, the same tests again under

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Draws every screen of the reference-picture tests anew and makes the
 # results the new reference pictures in tests/fixtures/*/reference/, then
 # copies the handheld-size pictures of the main screens into docs/screenshots/

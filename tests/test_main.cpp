@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs every unit test headless: SDL gets its dummy video and audio drivers,
 // and each test leaves the process as it found it for the next.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame loop: the steps of one frame in their fixed order, the per-frame counters, the victory test.
 #include "app/game_loop.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mission loop, one frame, the per-frame counters and the victory test.
 #ifndef CORVANE_APP_GAME_LOOP_H
 #define CORVANE_APP_GAME_LOOP_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up in its fixed order, from the built-in settings to the loaded pictures, and the command line.
 #include "app/startup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up in its fixed order and the command line.
 #ifndef CORVANE_APP_STARTUP_H
 #define CORVANE_APP_STARTUP_H

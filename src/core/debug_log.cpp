@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The levelled diagnostic log on standard error.
 #include "core/debug_log.h"
 

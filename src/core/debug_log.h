@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The levelled diagnostic log.
 #ifndef CORVANE_CORE_DEBUG_LOG_H
 #define CORVANE_CORE_DEBUG_LOG_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The clock, real or virtual, and the measured length of the frame before.
 #include "core/frame_clock.h"
 

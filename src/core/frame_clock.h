@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame clock, and the one door to time: every read of the clock and every
 // sleep in the game goes through ClockTicks and ClockDelay, so that tests can
 // switch to a virtual clock and run screens that wait seconds in milliseconds.

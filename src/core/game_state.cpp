@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The counters of the running game: the end of a mission, the score, the death count, the alert.
 #include "core/game_state.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program-wide counters of the running game, read by every subsystem:
 // kept apart from the frame loop so the lower floors can include them.
 #ifndef CORVANE_CORE_GAME_STATE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Events read into the key table, the pointer, the buttons and the stick, and the queries on them.
 #include "core/input.h"
 

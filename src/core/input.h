@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Input from keys, pointer, joystick buttons and the analog stick.
 // Every query polls first; the game never looks at events itself.
 #ifndef CORVANE_CORE_INPUT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The layout rectangles of the 640 x 480 screen and their rescale.
 #include "core/layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen layout rectangles that every screen shares, in the 640 x 480
 // layout (scaled once when the pictures are loaded). Plain data, so input may
 // read it without drawing anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Plain-file opens that cannot block, and saves by temporary file and rename.
 #include "core/plain_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opening files that must be plain files, and saving them safely. A FIFO, a
 // device or a folder under a data, settings or high-score name would block the
 // open or the read, so such an entry is never opened as a file. A save is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one generator of random draws and its seeding.
 #include "core/random.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The random-number service: one generator, seeded once at start-up; tools
 // and tests seed it with a number of their own to replay the same draws.
 #ifndef CORVANE_CORE_RANDOM_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bounded scan of one value out of a text.
 #include "core/scan.h"
 

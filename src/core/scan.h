@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One bounded scan for every reader of values in text.
 #ifndef CORVANE_CORE_SCAN_H
 #define CORVANE_CORE_SCAN_H

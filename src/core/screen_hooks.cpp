@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screens the rules open, installed by start-up; with none installed the rules go on.
 #include "core/screen_hooks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the rules meet the screens: the simulation opens these when the
 // Influencer starts a takeover, uses a console or a lift, or is defeated,
 // and the mission start when the briefing is due.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's settings: their defaults and ranges, the overrides of a run, and the settings file.
 #include "core/settings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's settings and their file in the per-user folder.
 #ifndef CORVANE_CORE_SETTINGS_H
 #define CORVANE_CORE_SETTINGS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Flags that low floors set and high floors act on.
 #ifndef CORVANE_CORE_SHARED_FLAGS_H
 #define CORVANE_CORE_SHARED_FLAGS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The end of the program with its saves and the end signals, and the allocator that never fails.
 #include "core/shutdown.h"
 

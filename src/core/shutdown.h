@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one way out of the program and the allocator that never fails. On the
 // lowest floor, so every reader may end the program without knowing start-up.
 #ifndef CORVANE_CORE_SHUTDOWN_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The names of the status values, as the banner shows them.
 #include "core/types.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small plain types shared by every subsystem.
 #ifndef CORVANE_CORE_TYPES_H
 #define CORVANE_CORE_TYPES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score table: its file read, a new score placed, and saves under a lock that keep other copies' scores.
 #include "data/highscores.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The table of the ten best scores and its file in the settings folder.
 #ifndef CORVANE_DATA_HIGHSCORES_H
 #define CORVANE_DATA_HIGHSCORES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The marked-text files: finding, reading up to the end marker, searching labels, the framed report.
 #include "data/marked_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the marked-text data files: lookup under "..", "." and then the
 // installed data folder, whole-file reads cut at an end marker, marker and
 // label searches, and the framed report that every data error prints before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ruleset file read into the general constants and the droid, bullet and blast tables.
 #include "data/ruleset.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ruleset: general game constants, the droid type table and the bullet
 // and blast tables, read from a marked-text file ("corvane.ruleset").
 #ifndef CORVANE_DATA_RULESET_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cheat menu: droid and waypoint lists, teleport, a new body, energy and switches, for testing.
 #include "devtools/cheat_menu.h"
 

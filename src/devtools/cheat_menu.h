@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cheat menu, a text screen for testing: droid and waypoint lists,
 // destroying droids, a new body or energy for the Influencer, teleporting and
 // a few switches. The game stands still while it is open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hostile droids firing at the Influencer, and the destruction of a droid with its score.
 #include "play/attack.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hostile droids shooting at the Influencer, and the end of a droid.
 #ifndef CORVANE_PLAY_ATTACK_H
 #define CORVANE_PLAY_ATTACK_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bullet and blast tables: flight, hit tests in sub-steps, blasts and their damage.
 #include "play/bullets_blasts.h"
 

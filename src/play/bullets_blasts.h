@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shots and explosions: two fixed tables of 100 slots each, the flight of the
 // bullets with their hit tests in short sub-steps, and the blasts that burn.
 #ifndef CORVANE_PLAY_BULLETS_BLASTS_H

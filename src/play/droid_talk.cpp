@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The remarks of the Influencer and the droids when burnt, bumped into or hit.
 #include "play/droid_talk.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Droid talk: the remarks the Influencer and the droids make when they are
 // burnt, bumped into or hit. Each does nothing while droid talk is off.
 #ifndef CORVANE_PLAY_DROID_TALK_H

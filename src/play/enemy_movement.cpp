@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The droids' placement on waypoints, healing, animation, walking and contacts with each other.
 #include "play/enemy_movement.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The droids' life on their deck: placement on distinct waypoints, healing,
 // animation, walking the waypoint graph, and stepping back from each other.
 #ifndef CORVANE_PLAY_ENEMY_MOVEMENT_H

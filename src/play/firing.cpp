@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Influencer's shot, its explosion and the defeat sequence.
 #include "play/firing.h"
 

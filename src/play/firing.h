@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Influencer's weapon and its end.
 #ifndef CORVANE_PLAY_FIRING_H
 #define CORVANE_PLAY_FIRING_H

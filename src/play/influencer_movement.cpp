@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Influencer's step of a frame: input and modes, speed, walls, contacts with droids.
 #include "play/influencer_movement.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Influencer's step in a frame: input, modes, acceleration, friction and the
 // speed limit, the health drain, the wall correction with its fallback, the
 // contacts with droids and the recharge on refresh points.

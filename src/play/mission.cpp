@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mission file read and a mission started: its data files, the start point, the droids placed.
 #include "play/mission.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mission file: the ruleset, ship, lift and crew files it names, the
 // opening remark, the end title and the start points; and the mission start.
 #ifndef CORVANE_PLAY_MISSION_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tile under the Influencer at work: consoles, lifts and refresh points.
 #include "play/special_fields.h"
 

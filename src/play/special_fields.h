@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the tile under the Influencer does when it arrives there: consoles,
 // lifts and refresh points.
 #ifndef CORVANE_PLAY_SPECIAL_FIELDS_H

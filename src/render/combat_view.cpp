@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing the combat view (deck, remains, droids, bullets, blasts, status strip) and the banner.
 #include "render/combat_view.h"
 

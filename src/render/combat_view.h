@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The combat view: the deck around the Influencer with its remains, droids,
 // bullets and blasts and the status strip under it; and the banner above.
 #ifndef CORVANE_RENDER_COMBAT_VIEW_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pixel effects: the dimming grid, colour filters, white noise, the flash, and the screenshot.
 #include "render/effects.h"
 

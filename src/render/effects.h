@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pixel effects: the checkerboard that dims the view behind menus and
 // messages, the colour filter of the pulsing or transferring Influencer, the
 // white noise of its end, the flash of a flash bullet, and the screenshot.

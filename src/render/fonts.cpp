@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bitmap fonts: the glyph table of a font picture, at any scale, and measuring,
 // drawing and loading the game's fonts.
 #include "render/fonts.h"

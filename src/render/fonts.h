@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bitmap fonts: one picture holds every glyph side by side under a marker row
 // that tells where each glyph begins and ends. Measuring, drawing and printing
 // text, and the raw pixel access that the effects share.

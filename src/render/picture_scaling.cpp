@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rescale of the layout and of every loaded picture, and the zoom of the tiles for the deck map.
 #include "render/picture_scaling.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scaling the layout and every loaded picture to the chosen resolution, once,
 // after loading; and the zoom of the tile pictures for the deck overview.
 #ifndef CORVANE_RENDER_PICTURE_SCALING_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The loaded pictures and their primitives: cut blocks, the screen's format, packed pictures, cursors.
 #include "render/picture_set.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The loaded pictures of the game and the primitives that make them: cutting
 // blocks out of a sheet, converting to the screen's format, packed pictures
 // kept in memory, and the built-in mouse cursors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading every picture and font of the game and the theme in use, and changing the theme.
 #include "render/pictures.h"
 

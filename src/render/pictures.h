@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading the picture set of the game and of the theme in use.
 #ifndef CORVANE_RENDER_PICTURES_H
 #define CORVANE_RENDER_PICTURES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One picture scaled, in place, by a factor.
 #include "render/rescale.h"
 

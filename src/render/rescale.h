@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scaling pictures to the chosen resolution, once, at load time.
 #ifndef CORVANE_RENDER_RESCALE_H
 #define CORVANE_RENDER_RESCALE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The takeover sheet cut into the board's pieces, and the board's layout positions with their rescale.
 #include "render/takeover_sheet.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The takeover board's picture sheet "to_elem.png", the pieces cut out of it
 // and the board's layout positions, all in the 640 x 480 layout until the
 // rescale multiplies them by the scale factor.

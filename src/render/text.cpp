@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text terminal: the cursor, printing at it, wrapped and scrolling text
 // and the text entry by character wheel.
 #include "render/text.h"

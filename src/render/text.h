@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text terminal on top of the bitmap fonts: a text cursor, formatted
 // output at the cursor, word-wrapped text in a rectangle, a scrolling text
 // screen and a text entry that needs no more than a stick and three buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The installed graphics themes, the one in use, and the reading of its "config.theme".
 #include "render/themes.h"
 

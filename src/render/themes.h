@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Graphics themes: the installed theme folders, the one in use, and the
 // animation and digit data of its "config.theme".
 #ifndef CORVANE_RENDER_THEMES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display's one door (flips, areas, pointer, gamma, full screen), the video mode, whole pictures.
 #include "render/video.h"
 

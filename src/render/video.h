@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display: opening it, the one door to it, and pictures shown whole on it.
 // Everything the player sees reaches the display through this door: the
 // pictures pushed from Screen, the pointer, the gamma and the full screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console terminal: its menu, the droid database, the deck map and the ship map.
 #include "shipsystems/console.h"
 

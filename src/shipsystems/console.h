@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console terminal: a menu of four entries (log out, the droid database,
 // the deck map, the ship map) that a droid standing on a console opens.
 #ifndef CORVANE_SHIPSYSTEMS_CONSOLE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The droid information pages composed and drawn, and the turning droid portrait.
 #include "shipsystems/droid_pages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The droid information pages and the turning droid portrait: shown by the
 // console's droid database, at mission start and before a takeover.
 #ifndef CORVANE_SHIPSYSTEMS_DROID_PAGES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lift ride over the ship's side view, and the arrival on another deck.
 #include "shipsystems/lift_ride.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lift ride: the ship's side view with the lit deck and shaft, and the
 // ride up and down a shaft's stops to another deck.
 #ifndef CORVANE_SHIPSYSTEMS_LIFT_RIDE_H

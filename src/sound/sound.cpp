@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sound effects and background music through SDL_mixer. Sound is optional:
 // every failure logs why and turns it off for the rest of the run, and while
 // it is off every operation here does nothing.

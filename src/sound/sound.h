@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sound effects and background music.
 #ifndef CORVANE_SOUND_SOUND_H
 #define CORVANE_SOUND_SOUND_H

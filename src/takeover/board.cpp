@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The circuit board's rules: circuits invented, current spread, rows won, the opponent and one bout.
 #include "takeover/board.h"
 

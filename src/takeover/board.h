@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The takeover game's circuit board: two mirrored circuits of three element
 // columns and twelve rows fed by energy capsules, the current running through
 // them, the rows of the middle column they win, the computer opponent and one

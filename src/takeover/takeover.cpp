@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The takeover sequence: the pages, the choice of side, the bouts, the outcome, the board drawn.
 #include "takeover/takeover.h"
 

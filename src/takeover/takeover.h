@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The takeover sequence: both droids' pages, bouts of the circuit game until
 // one colour leads, and the outcome for the Influencer's body; and the board's
 // drawing.

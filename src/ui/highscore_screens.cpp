@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The name entry after a defeat and the high-score list.
 #include "ui/highscore_screens.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score screens: the name entry after a defeat and the list.
 #ifndef CORVANE_UI_HIGHSCORE_SCREENS_H
 #define CORVANE_UI_HIGHSCORE_SCREENS_H

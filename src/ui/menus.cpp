@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The in-game menu, its option menus, the credits and the quit question.
 #include "ui/menus.h"
 

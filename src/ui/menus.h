@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The in-game menus: the main menu, its three option menus, the credits and
 // the quit question. They change GameConfig directly; every change takes effect
 // at once and is saved at the normal end of the program.

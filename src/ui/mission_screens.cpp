@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The briefing, the intro page of the Influencer's unit, the victory and the defeat screens.
 #include "ui/mission_screens.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screens around a mission: the briefing, the intro page of the
 // Influencer's unit, the victory and the defeat.
 #ifndef CORVANE_UI_MISSION_SCREENS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The crew file read, and the droids of each deck drawn into the droid table.
 #include "world/crew.h"
 

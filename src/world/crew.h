@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The crew file: how many droids of which types populate each deck; drawn
 // at random into the droid table at every mission start.
 #ifndef CORVANE_WORLD_CREW_H

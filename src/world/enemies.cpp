@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The droid table and the questions asked of it: slots in use, a type's record, a cleared deck.
 #include "world/enemies.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The droid table: every droid of the ship but the Influencer, one slot each,
 // and the questions every floor asks of it.
 #ifndef CORVANE_WORLD_ENEMIES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Influencer's record and the state that goes with it.
 #include "world/influencer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Influencer, the player's droid: its record and companions.
 #ifndef CORVANE_WORLD_INFLUENCER_H
 #define CORVANE_WORLD_INFLUENCER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lift file read into the ship's stops and side-view rectangles, and the stop under the Influencer.
 #include "world/lifts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lift file (stops, shaft and deck rectangles of the ship side view) and
 // the stop the Influencer stands on.
 #ifndef CORVANE_WORLD_LIFTS_H

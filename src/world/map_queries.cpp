@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tile, passability and sight on the current deck, and the doors, refresh points and alert lights.
 #include "world/map_queries.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Questions about the current deck (tile, passability, sight) and the
 // per-frame life of its doors, refresh points and alert lights.
 #ifndef CORVANE_WORLD_MAP_QUERIES_H

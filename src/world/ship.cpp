@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ship file read into decks with their maps, waypoints and special tiles.
 #include "world/ship.h"
 

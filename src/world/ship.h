@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The deck model shared by all of the game (decks, waypoints, the ship and the
 // current deck) and the reader of the ship file.
 #ifndef CORVANE_WORLD_SHIP_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the frame loop and the pause put before the player, frame after frame:
 // the banner wherever it changed, the pointer while the mouse is in use, and
 // the pause's still deck that animates in place under its own banner.

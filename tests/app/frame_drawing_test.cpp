@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame loop's drawing: what one frame puts on the display, the
 // screenshot key and the pause, on the fixed scene with the game's own
 // pictures, with real key events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame loop: the per-frame counters, the order of a frame's steps, victory and defeat.
 #include "app/game_loop.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every screen of the game as the player's display shows it, at scale 1.0
 // and at the handheld's 0.5, compared with its committed reference picture:
 // exactly at 32 bits, and within a small tolerance at 16 bits, region by

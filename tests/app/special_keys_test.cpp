@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The special keys of every frame open the quit question, the cheat menu and
 // the main menu; each takes its key, so a press never waits for later.
 #include <gtest/gtest.h>

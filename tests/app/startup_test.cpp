@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up: the command line, ending without data, the end signals and what a normal end saves.
 #include "app/startup.h"
 

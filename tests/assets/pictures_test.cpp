@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The generated pictures, loaded the way the game loads them (SDL_image),
 // checked for the geometry the cutting and drawing code relies on.
 #include <SDL/SDL.h>

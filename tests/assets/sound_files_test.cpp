@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The committed sound files: every sample of the sound table in the game's
 // format and audible, every song a four-channel module that the mixer loads,
 // plays for at least 45 seconds before it loops, and does not play silence.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The diagnostic log: what each level shows and where long messages are cut.
 #include "core/debug_log.h"
 

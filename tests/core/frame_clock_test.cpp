@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame clock: durations, holds, the frame rate and the virtual clock.
 #include "core/frame_clock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Input from pushed SDL events: keys, buttons, the stick, the wheel, the pointer and the window's close.
 #include "core/input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The random draws: their range and their replay from a seed.
 #include "core/random.h"
 

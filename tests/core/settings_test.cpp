@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file: creation, reading, ranges, overrides of a run, and saves that keep the old file.
 #include "core/settings.h"
 

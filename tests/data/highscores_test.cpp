@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score file: reading, insertion, and saves that keep the old file and merge other copies.
 #include "data/highscores.h"
 

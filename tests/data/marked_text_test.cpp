@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The marked-text primitives: finding files, end markers, labels, values and strings, and refusals.
 #include "data/marked_text.h"
 

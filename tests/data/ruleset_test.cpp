@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ruleset reader: its tables, searches within records, a later read, and data errors.
 #include "data/ruleset.h"
 

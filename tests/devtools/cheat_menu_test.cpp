@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cheat menu driven by scripted keys: its lists, switches, teleport, new body and energy.
 #include "devtools/cheat_menu.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cheat menu's teleport as the tester lives it: to another deck its
 // droids stand on their waypoints anew and no shot is left from the old deck;
 // on the same deck only the Influencer moves. Either way the lift's leaving

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The crew reader on arbitrary files, against a fixed ruleset of 24 types.
 #include <cstdio>
 #include <cstdlib>

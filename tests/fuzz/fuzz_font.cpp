@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The font reader on any small picture: a BMP or PNG decoded from memory, or
 // raw pixels of 1 to 4 bytes. The glyph table stays inside the picture and
 // the 256 codes, and measuring and drawing every code stays inside the surfaces.

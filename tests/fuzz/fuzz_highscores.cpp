@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The highscore table on any file: every file loads (a short one with zero
 // entries), a new score goes in by the insertion rule, and the table writes back.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lift reader on arbitrary files, then the stop lookup on every stop it read.
 #include <cstdio>
 #include <cstdlib>

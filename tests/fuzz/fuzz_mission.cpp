@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mission reader on any mission file, with the test data set's ruleset,
 // ship, lift and crew files beside it: it loads, or ends with its report.
 #include <sys/stat.h>

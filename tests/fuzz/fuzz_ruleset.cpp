@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ruleset reader on arbitrary files: each input is read twice, as at
 // start-up and again at a mission start (the bullet table is kept in place).
 #include <cstdlib>

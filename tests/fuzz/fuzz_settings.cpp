@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings reader on any file: it must read, or warn and fall back; never
 // refuse, crash or run out of its buffers. What it read is written and read back.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ship reader on arbitrary files; every deck it accepts is then put
 // through the map queries and the door, refresh and alert steps.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fuzz targets' harness: refusals returned to the target, the end-marker test, the input file.
 #include "fuzz_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shared harness of the fuzz targets: an orderly refusal (the framed report and
 // ShutdownProgram(-1)) returns to the target instead of ending the process;
 // anything else the sanitizers or libFuzzer catch is a real fault.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The theme reader on any config.theme, against the test ruleset's three bullet
 // types: it loads or ends with its report; it never reads or writes out of
 // range. The checked read of a theme change never ends the program, refuses

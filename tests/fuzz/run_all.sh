@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs every fuzz target of a fuzz build for a while, each on a copy of its
 # seed folder tests/fuzz/seeds/<target minus "fuzz_">/. Usage: run_all.sh BUILD SECONDS
 set -e

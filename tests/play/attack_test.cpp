@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Droid attacks: aim, when a droid holds its fire, a full bullet table, and a droid destroyed.
 #include "play/attack.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bullets and blasts: hits in sub-steps, flashes, blast damage and sounds, and slot reuse.
 #include "play/bullets_blasts.h"
 

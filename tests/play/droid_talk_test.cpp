@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Droid talk: remarks come from their lists, and only with droid talk on.
 #include "play/droid_talk.h"
 

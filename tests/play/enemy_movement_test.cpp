@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Droid movement: placement, walking to waypoints, contacts, healing, and a deck cleared.
 #include "play/enemy_movement.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Influencer's shots, its explosion and the defeat.
 #include "play/firing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Influencer's movement: speed, modes, energy, contacts, refresh points, walls and doors.
 #include "play/influencer_movement.h"
 

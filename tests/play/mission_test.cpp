@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mission file and a mission's start: what it loads, its start points, and its refusals.
 #include "play/mission.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The combat view and the banner as drawn: tiles, droids in sight, filters, texts, frame rate.
 #include "render/combat_view.h"
 

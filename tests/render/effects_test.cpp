@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pixel effects as drawn (grid, filter, flash, white noise) and the numbered screenshots.
 #include "render/effects.h"
 

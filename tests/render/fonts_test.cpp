@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bitmap fonts: the glyph table, measuring and drawing, clipping, pixel access and refusals.
 #include "render/fonts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rescale of the layout and the tile zoom, at half scale and at one.
 #include "render/picture_scaling.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Cutting blocks out of a sheet, the built-in cursors and the packed pictures.
 #include "render/picture_set.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading the pictures at both scales, theme changes, and sheets or themes that cannot load.
 #include "render/pictures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The comparison of a drawn picture with its reference: exact at 32 bits, at
 // 16 one step a channel and a few pixels, counted in each region on its own.
 #include <gtest/gtest.h>

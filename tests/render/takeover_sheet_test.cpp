@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The takeover sheet's pieces and the board's layout at both scales.
 #include "render/takeover_sheet.h"
 

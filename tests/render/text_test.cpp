@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text terminal as drawn: the cursor, wrapped and scrolling text, and the text entry.
 #include "render/text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The theme scan and "config.theme": which themes are listed, chosen and read, and refusals.
 #include "render/themes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // scripts/check_includes.py on small trees: it passes folders in floors and
 // prints them, and fails on a circle of folders even when no two files
 // include each other in a circle.

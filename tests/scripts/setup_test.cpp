@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // scripts/setup.sh run on stand-ins for dpkg-query, apt-get and sudo: which
 // packages it counts as installed, and what a player sees while it installs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pointer around a console, on the game's own pictures: the arrow while
 // the console is open, the cross-hair again when the player logs out, shown
 // only when the mouse is in use.

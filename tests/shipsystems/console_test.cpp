@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console driven by a scripted player: its menu, the droid database and both maps.
 #include "shipsystems/console.h"
 

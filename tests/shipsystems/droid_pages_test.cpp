@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The droid pages' text and pictures, and the turning portrait.
 #include "shipsystems/droid_pages.h"
 

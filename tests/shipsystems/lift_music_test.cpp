@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The music of a lift ride as the player hears it: paused while the lift
 // runs, and on leaving either going on where it stopped (a deck of the same
 // colour) or the new deck's song from its start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lift ride: stops, stops out of order, the arrival on another deck, the held frame clock.
 #include "shipsystems/lift_ride.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ship screens' fixture: three decks joined by lifts, a display to draw on, a scripted player.
 #include "ship_screen_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ship screens' tests: the action fixture's small world with three decks
 // joined by lifts, a dummy display to draw on, and a scripted player.
 #ifndef CORVANE_TESTS_SHIPSYSTEMS_SHIP_SCREEN_FIXTURE_H

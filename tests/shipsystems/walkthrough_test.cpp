@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A walk through the ship's screens in the real game on a real display, for a
 // person to look at: with CORVANE_WALKTHROUGH naming a folder (and, under Xvfb,
 // SDL_VIDEODRIVER=x11), the Influencer walks onto a console of the bridge,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sound: what is opened, loaded and played, deck music by colour, volumes, and sound turned off.
 #include "sound/sound.h"
 

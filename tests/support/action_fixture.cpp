@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The small world of the gameplay scenarios: its ruleset, decks and frames.
 #include "support/action_fixture.h"
 

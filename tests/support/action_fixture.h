@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A tiny world for the gameplay scenarios: an in-memory ruleset with round
 // numbers, decks drawn as text, droids put where a test wants them, and frames
 // of a fixed length on the virtual clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The record of everything the display door reports while a recorder lives.
 #include "support/display_recorder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What reaches the player's display, for tests: while a recorder lives, every
 // push through the game's display door (the whole screen, an area, the gamma,
 // the full screen) is kept in order, and on_push may look at Screen at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fixed scene of the drawing tests, on the game's own pictures.
 #include "support/fixed_scene.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fixed scene of the drawing tests: the game's own pictures and fonts on a
 // small deck made in code with a door, a console, remains, two droids with
 // their numbers and remarks, a bullet, a blast, the status strip and the banner.

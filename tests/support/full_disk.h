@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A full disk for tests of the saves: while save runs, no file of the process
 // may grow beyond room bytes, so a write past that fails as on a full disk.
 #ifndef CORVANE_TESTS_SUPPORT_FULL_DISK_H

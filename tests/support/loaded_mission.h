@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What loading and playing a mission leaves in the game's records: the
 // ruleset's tables, the ship's decks, the droids, bullets and blasts.
 #ifndef CORVANE_TESTS_SUPPORT_LOADED_MISSION_H

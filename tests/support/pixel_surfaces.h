@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Surfaces of a chosen depth for tests that look at pixels (the dummy display
 // is 8 bits deep), and small font pictures made in code.
 #ifndef CORVANE_TESTS_SUPPORT_PIXEL_SURFACES_H

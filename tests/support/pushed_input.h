@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Real input events for tests: pushed into SDL's queue, read by PollInput as
 // the game reads them. The queue needs SDL's video part (the dummy driver).
 // Screens that wait call the text terminal's pass hook, where a test pushes

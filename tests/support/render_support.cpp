@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display as the player sees it, and drawn pictures compared with their
 // references region by region, with pictures of the difference.
 #include "support/render_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing in tests: the test screen, what the player's display holds push by
 // push, and the comparison of a picture with its committed reference, region
 // by region.

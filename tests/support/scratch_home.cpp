@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A HOME of its own for a test, shared with a death test's fresh process.
 #include "support/scratch_home.h"
 

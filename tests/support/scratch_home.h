@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A HOME of its own for a test: a fresh empty folder under the test run's
 // folder, set as HOME while the object lives; afterwards HOME is what it was
 // before (or unset again). A death test's fresh process runs the fixture

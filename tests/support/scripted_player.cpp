@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The scripted player: steps pushed from the passes of a waiting screen.
 #include "support/scripted_player.h"
 

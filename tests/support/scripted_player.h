@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A scripted player for the screens that wait: a list of steps, each pushing
 // real SDL events, run one after the other from the passes of the screen's
 // waiting loop on the virtual clock. A step comes gap_ms after the one before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scripts of one step a pass for the menus, on the scripted player.
 #include "support/scripted_screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scripts of steps for the menus and the cheat menu, on the scripted player:
 // one step at every pass of the screen (the waiting loops' pass hook), with no
 // gap, because the cheat menu's key reader blocks until a key comes and so

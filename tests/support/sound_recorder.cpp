@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sound recorder: keeps what the mixer's door reports, in order.
 #include "support/sound_recorder.h"
 

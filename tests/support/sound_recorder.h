@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What reaches the player's ears, for tests: while a recorder lives, every
 // sample the mixer starts and every change of the music is kept in order.
 #ifndef CORVANE_TESTS_SUPPORT_SOUND_RECORDER_H

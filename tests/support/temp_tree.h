@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A throw-away folder tree for tests that need data files on disk: files are
 // written or linked by relative path, the test may work inside it, and the
 // whole tree is removed (and the old working folder restored) at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The test screen: video opened per test and closed with all loaded on it.
 #include "support/test_screen.h"
 

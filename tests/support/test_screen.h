@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The test screen: SDL video on the dummy driver, opened by the test that
 // needs it and closed again at its end with everything loaded on it, so the
 // next test starts without video, as if in a process of its own. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Temporary folders, files and the build's programs for the tests.
 #include "support/test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small helpers shared by the tests: temporary folders, files, and running
 // the real programs of the build folder.
 #ifndef CORVANE_TEST_SUPPORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The circuit board's rules and one bout: capsules, current, rows, the opponent, keys and burn-out.
 #include "takeover/board.h"
 

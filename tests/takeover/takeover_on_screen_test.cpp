@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A player on the real display: in transfer mode the Influencer runs into a
 // droid, reads both pages, chooses a side, plays the bout and gets its outcome;
 // screenshots of every stage at both scales and in both themes. Only with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole takeover on the virtual clock with the game's own pictures, and
 // input pushed from the waiting screens' pass hook as the banner tells what
 // is on screen.

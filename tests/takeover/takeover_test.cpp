@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The outcomes of a takeover for the Influencer's body and energy.
 #include "takeover/takeover.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // corvane-check run as a program on the test data set and on damaged copies.
 #include <gtest/gtest.h>
 

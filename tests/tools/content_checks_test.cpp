@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The content checks of corvane-check: the test data set with one fault put
 // in at a time, and the game's own data, which must have none.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Velmora's generated files (ship, lifts, crew, mission, side views and
 // deck previews) are committed; they must be what their sources make.
 #include <gtest/gtest.h>

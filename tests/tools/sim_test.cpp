@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // corvane-sim run as a program on its test mission: minutes of simulated play,
 // which under the sanitizer build also shows that nothing reads out of range.
 #include <gtest/gtest.h>

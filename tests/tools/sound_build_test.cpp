@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's samples and songs are committed; a fresh build of them, on any
 // processor, must make the same bytes and leave its scratch folder behind it.
 #include <dirent.h>

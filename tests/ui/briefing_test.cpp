@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The briefing as the player sees it: its pages come to the display one after
 // the other over the title picture, and a page cut short is the last one.
 #include <gtest/gtest.h>

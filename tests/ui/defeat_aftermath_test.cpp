@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The defeat as the player lives it: two seconds of the deck going on at half
 // speed, droids walking and shots flying, with the music stopped only after
 // them, before the white noise and the final picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score list as drawn, and the list without a usable transfer picture.
 #include "ui/highscore_screens.h"
 

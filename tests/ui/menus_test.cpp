@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menus driven by scripted input and seen in the pictures flipped: options, themes, the quit question.
 #include "ui/menus.h"
 

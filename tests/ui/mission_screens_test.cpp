@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A whole mission as a player lives it, on the virtual clock with pushed
 // input: the briefing, the intro page, play, and either ending with what it
 // leaves in the score and the high-score table.

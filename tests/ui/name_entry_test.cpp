@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The name entry after a defeat, as the player sees it over the deck.
 #include <gtest/gtest.h>
 

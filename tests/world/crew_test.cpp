@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The crew reader: the droid table it fills, the counts drawn, and data errors.
 #include "world/crew.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lift reader: stops and rectangles, the stop under the Influencer, and refused values.
 #include "world/lifts.h"
 

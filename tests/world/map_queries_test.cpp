@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Map queries (tile, passability, sight) and the doors, refresh points and alert lights.
 #include "world/map_queries.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ship reader: decks, map rows, waypoints, special tiles, and malformed files.
 #include "world/ship.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small helpers for the reader tests: fixtures as text, edits of that text,
 // and temporary files that the readers take by path.
 #ifndef CORVANE_TESTS_WORLD_TEST_SUPPORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // corvane-bench: the cost of drawing a frame. For each configuration (640x480
 // and 320x240, at 16 and 32 bits) a child process loads the game's pictures
 // and the Velmora mission on the dummy display, builds a busy scene on the

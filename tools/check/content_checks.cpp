@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The content checks of corvane-check: what the readers accept but the game
 // would still trip over. Droids walk straight from waypoint to waypoint and
 // never test the walls, so every connection has to be a clear walk; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Deeper checks of the loaded mission's content, run by corvane-check after
 // every file has been read without a data error.
 #ifndef CORVANE_TOOLS_CHECK_CONTENT_CHECKS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // corvane-check: reads "corvane.ruleset", then "Velmora.mission" (or the
 // mission file named as the argument) and every file it names, and every
 // installed theme's "config.theme", with the game's own readers and the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text checks of corvane-check: every character of a shown text that the
 // main font does not draw as it stands, with the file and line it came from.
 // What counts is the game's own rule (ShownCode): a tab shows as a blank, a

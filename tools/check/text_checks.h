@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The texts the game shows, looked at for characters its fonts cannot draw as
 // they stand; run by corvane-check after the mission has been read.
 #ifndef CORVANE_TOOLS_CHECK_TEXT_CHECKS_H

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # corvane-check: reads a mission and every file it names with the game's own
 # readers and prints a summary; built into the build folder.
 file(GLOB CORVANE_CHECK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/check/*.cpp)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Reading the deck sources and turning their drawings into tile codes.
 
 A deck source is a few "key: value" lines and then, after the line "map:",

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Compiles the Velmora from its sources in tools/decks/.
 
 Writes the ship, lift, crew and mission files into map/, the ship side views

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Where a droid body may stand on a deck, worked out for many points at once.
 
 The compiler uses this to choose waypoint connections and to catch leaks

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The deck previews of docs/decks/, drawn from the ship description: every
 deck with its waypoints, start points and lift stops, and all decks on one
 sheet. The ship side views are sideview.py's.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writing the generated pictures as PNG files that are the same bytes for the
 same picture, so a build of unchanged sources changes no file."""
 import os

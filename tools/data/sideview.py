@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The ship side view, "ship_off.png" and "ship_on.png", for every theme.
 
 Both pictures show the same hull; in the "on" picture every deck band,

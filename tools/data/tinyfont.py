@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A 5 x 7 pixel capital font of our own, for the labels of the deck previews."""
 
 GLYPHS = {

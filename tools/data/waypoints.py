@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The waypoint graph of a deck: the marked points, a point on each side of
 every door where no marked point stands in line with it, and connections along the clear straight lines between them.
 

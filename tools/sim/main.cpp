@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // corvane-sim: plays missions headless with a scripted Influencer for a given
 // stretch of simulated time, on the virtual clock and without a window, and
 // prints what happened: shots, bullets ended, droids destroyed, decks cleared,

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes the test mission that corvane-sim plays until the game's own data is in:
 a ruleset, a ship of two decks (rooms, doors, refresh points, alert lights, a
 console and a lift on deck 0), its lifts, its crew and a theme configuration

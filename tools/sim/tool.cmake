@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # corvane-sim: plays missions headless with a scripted Influencer and prints
 # what happened; built into the build folder.
 add_executable(corvane-sim ${CMAKE_SOURCE_DIR}/tools/sim/main.cpp)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Art sheets in docs/art: a contact sheet per theme and a mock combat view
 at full and half scale, drawn the way the game draws (pictures cut from the
 sheets, scaled one by one without smoothing, digits put on droid bodies at

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The two bitmap fonts, rendered from DejaVu (fonts-dejavu-core), each at its
 design size and again at every smaller size the game shows it at.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Shared drawing helpers for the picture generators.
 
 Pictures are built as float arrays (0..1) with numpy: shapes become height

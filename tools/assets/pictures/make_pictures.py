@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Builds every picture of the game into graphics/ (and the art sheets into
 docs/art/). Run through ./build; the same run always writes the same bytes."""
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A small made-up deck drawn from the tile sheet, to see tiles as players do."""
 from PIL import Image
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Droid portraits: each droid type turning once around, as a strip of
 132 x 180 frames. The droids are built from simple solids (spheres,
 ellipsoids, upright cones and cylinders, boxes, capsules) and ray cast

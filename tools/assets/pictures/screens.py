@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The 640 x 480 pictures, the banner, the console pieces, arrows and icon.
 
 Space scenes share one starfield and nebula; the ship Velmora is drawn as a

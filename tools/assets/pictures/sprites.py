@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Droid bodies, digits, bullets, blasts and remains.
 
 Droid bodies are seen from above: a round shell with a dark outline in the

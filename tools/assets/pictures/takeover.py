@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The takeover sheet "to_elem.png": every piece of the circuit board at its
 fixed rectangle. Rows 0 to 4 of the elements are the left side (current
 flowing to the right) for activation 0 to 4, rows 5 to 9 the same mirrored.

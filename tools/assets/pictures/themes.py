@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The two graphics themes: palettes and character, shared by every sheet.
 
 "classic": a cool, clean, blue-grey ship; painted bulkheads with a lit

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The tile sheet "map_blocks.png": 7 deck colours x 51 tile codes.
 
 Walls are drawn from a distance field of their outline on a canvas that

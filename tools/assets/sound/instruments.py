@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The instruments of the songs, synthesised as 8-bit samples for the module.
 
 A pitched instrument plays its `base` pitch at the format's C-2, where the

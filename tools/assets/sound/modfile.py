@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A small writer and reader of four-channel "M.K." tracker modules: 31 sample
 slots, 64-row patterns of four cells, 8-bit signed samples."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """sin, cos, tan, exp, log and pow on numpy arrays of float64, made of +, -, *,
 / and exact steps (rint, frexp, ldexp) alone.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The game's 28 sound effects, synthesised and written as 22050 Hz, 16-bit
 mono WAV files. Usage: samples.py OUTPUT_FOLDER"""
 

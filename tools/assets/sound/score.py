@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Reads a song's score, a text a musician can edit, into a module.
 
 A score is a list of statements, one per line; a line that starts with

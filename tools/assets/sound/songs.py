@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Builds every song of scores/ into a module: scores/NAME.score becomes
 NAME.mod in the output folder. Usage: songs.py OUTPUT_FOLDER [SCORE ...]"""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Building blocks of the sound generators: oscillators, noise, envelopes and
 filters on numpy arrays of floats in -1..1. Every random source takes an
 explicit generator and every sine, exponential and power comes from puremath,
