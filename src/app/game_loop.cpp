@@ -31,6 +31,8 @@
 #include "world/map_queries.h"
 #include "world/ship.h"
 
+const char MAIN_MISSION[] = "Velmora.mission";
+
 enum { ALERT_LEVEL_MAX = 3, DECK_COLOR_DARK = 6 };
 
 void AdvanceFrameCounters(void) {
@@ -209,7 +211,7 @@ void ScaleShipRects(float factor) {
 
 void RunMissionLoop(void) {
   for (;;) {
-    InitNewMission("Velmora.mission");
+    InitNewMission(MAIN_MISSION);
     ScaleShipRects(GameConfig.Vid_ScaleFactor);
     RunMissionIntro();
     while (!GameOver) RunFrame();
