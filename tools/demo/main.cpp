@@ -2,7 +2,8 @@
 // corvane-demo: plays the whole game, screens and all, from a script of
 // inputs on the virtual clock and records the run with the game's own
 // --record, so the same script gives the same recording on the same code.
-// Frames last 20 ms; the screens that wait pass the time they sleep. The inputs are real SDL events, read by the game
+// Frames last 20 ms; the screens that wait pass the time they sleep, or
+// 5 ms a pass when they do not. The inputs are real SDL events, read by the game
 // as a player's.
 #include <SDL.h>
 
@@ -270,11 +271,12 @@ static void Poll(void) {
   Drive();
 }
 
-// A pass of a screen that waits: time passes at least a millisecond a pass,
-// as a screen that sleeps would let it.
+// A pass of a screen that waits: time passes at least 5 ms a pass, about
+// what a pass that draws a board takes on the handheld.
+enum { PASS_MS = 5 };
 static void WaitingPass(void) {
   static uint32_t last = 0;
-  if (VirtualClockNow() == last) AdvanceVirtualClock(1);
+  if (VirtualClockNow() == last) AdvanceVirtualClock(PASS_MS);
   last = VirtualClockNow();
   screen_waited = 1;
 }
