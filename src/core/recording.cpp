@@ -354,19 +354,20 @@ int ParseRecording(const uint8_t *data, size_t size, int check_sum, RecordingHea
   // A fault in the header of a file whose checksum holds is damage all the same.
   if (r.failed) return Refuse(why, why_size, r.size - r.pos < 4 ? "it is cut short" : "its header is damaged");
   if (size < r.pos + 4) return Refuse(why, why_size, "it is cut short");
-  if (check_sum) {
-    uint32_t stored = (uint32_t)data[size - 4] | (uint32_t)data[size - 3] << 8 | (uint32_t)data[size - 2] << 16 |
-                      (uint32_t)data[size - 1] << 24;
-    if (Crc32(data, size - 4) != stored)
-      return Refuse(why, why_size, "it is damaged or cut short (its checksum does not match)");
-  }
+  uint32_t stored = (uint32_t)data[size - 4] | (uint32_t)data[size - 3] << 8 | (uint32_t)data[size - 2] << 16 |
+                    (uint32_t)data[size - 1] << 24;
+  int sum_holds = !check_sum || Crc32(data, size - 4) == stored;
   *records_at = r.pos;
   r.size = size - 4;  // the records end where the checksum starts
   uint32_t frames = 0;
   RunRecord record;
+  // The records are read first: a file that ends in the middle of one, or
+  // before its end record, is cut short, whatever its last bytes say.
   for (;;) {
     if (r.pos >= r.size) return Refuse(why, why_size, "it is cut short (it has no end record)");
     GetRecord(&r, &record);
+    if (r.failed && r.pos >= r.size) return Refuse(why, why_size, "it is cut short (it has no end record)");
+    if (r.failed && !sum_holds) return Refuse(why, why_size, "it is damaged (its checksum does not match)");
     if (r.failed) {
       snprintf(why, why_size, "it is damaged: a record it cannot read at byte %zu", r.pos);
       return -1;
@@ -374,6 +375,7 @@ int ParseRecording(const uint8_t *data, size_t size, int check_sum, RecordingHea
     if (record.kind == REC_FRAME) frames++;
     if (record.kind == REC_END) break;
   }
+  if (!sum_holds) return Refuse(why, why_size, "it is damaged (its checksum does not match)");
   if (r.pos != r.size) return Refuse(why, why_size, "it is damaged: bytes follow its end record");
   if (record.end.frames != frames)
     return Refuse(why, why_size, "it is damaged: its end counts other frames than it holds");
