@@ -11,12 +11,16 @@
 
 namespace {
 
-// Starts the game in the background with its log in a file, waits until it
-// has read the mission (a minute at most, for emulated runs), then ends it
-// as a closing terminal does; the log goes to standard error.
-std::string PlayUntilTheMissionIsRead(const std::string &start, const std::string &folder) {
-  std::string log = folder + "/game.log";
-  return start + " -q -d1 2>'" + log + "' & pid=$!; for i in $(seq 600); do grep -q 'found Velmora.mission' '" + log +
+// Starts program (its shell words) from folder with home as HOME, in the
+// background with its log in a file; waits until it has read the ruleset
+// (three minutes at most, for emulated runs on a busy machine), then ends it
+// as a closing terminal does. The log goes to standard error. The program is
+// started on its own, not in a subshell, so the hangup reaches it.
+std::string StartUntilTheRulesetIsRead(const std::string &folder, const std::string &program, const std::string &home) {
+  std::string log = home + "/game.log";
+  return "cd '" + folder + "' || exit 99; HOME='" + home +
+         "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 " + program + " -q -d1 2>'" + log +
+         "' & pid=$!; for i in $(seq 1800); do grep -q 'found corvane.ruleset' '" + log +
          "' && break; sleep 0.1; done; kill -HUP $pid; wait $pid; status=$?; cat '" + log + "' >&2; exit $status";
 }
 
@@ -44,9 +48,7 @@ TEST(InstalledGame, PlaysFromAnyFolderWithTheDataInstalledBesideIt) {
        {"share/man/man6/corvane.6.gz", "share/man/man6/corvane-check.6.gz", "share/doc/corvane/changelog.gz"})
     ExpectPlainGzip(prefix + "/" + file);
 
-  std::string game = ProgramWords(prefix + "/games/corvane");
-  ProgramResult run = RunProgram(PlayUntilTheMissionIsRead(
-      "cd / && HOME='" + home + "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 " + game, home));
+  ProgramResult run = RunProgram(StartUntilTheRulesetIsRead("/", ProgramWords(prefix + "/games/corvane"), home));
   ProgramResult check = RunProgram("cd / && " + ProgramWords(prefix + "/games/corvane-check"));
   std::string saved = ReadTextFile(home + "/.corvaneClassic/config");
   RemoveTree(prefix);
@@ -55,7 +57,7 @@ TEST(InstalledGame, PlaysFromAnyFolderWithTheDataInstalledBesideIt) {
   std::string data = prefix + "/games/../share/games/corvane";
   EXPECT_NE(run.err.find("find_file() found title.jpg in " + data + "/graphics//title.jpg\n"), std::string::npos)
       << run.err;
-  EXPECT_NE(run.err.find("find_file() found Velmora.mission in " + data + "/map//Velmora.mission\n"), std::string::npos)
+  EXPECT_NE(run.err.find("find_file() found corvane.ruleset in " + data + "/map//corvane.ruleset\n"), std::string::npos)
       << run.err;
   EXPECT_EQ(saved.rfind("Corvane Version = ", 0), 0u) << saved;
   EXPECT_EQ(check.status, 0) << check.out << check.err;
@@ -95,11 +97,8 @@ TEST(InstalledGame, StartedThroughItsDynamicLoaderItStillFindsTheData) {
   std::string loader = interp.out.substr(0, interp.out.find('\n'));
   ASSERT_FALSE(loader.empty());
   std::string home = MakeTempDir();
-  ProgramResult r = RunProgram(PlayUntilTheMissionIsRead("cd '" CORVANE_SOURCE_DIR "/map' && HOME='" + home +
-                                                             "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "
-                                                             "timeout 120 '" +
-                                                             loader + "' '" CORVANE_BINARY_DIR "/corvane'",
-                                                         home));
+  ProgramResult r = RunProgram(
+      StartUntilTheRulesetIsRead(CORVANE_SOURCE_DIR "/map", "'" + loader + "' '" CORVANE_BINARY_DIR "/corvane'", home));
   RemoveTree(home);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("find_file() found title.jpg in ../graphics//title.jpg\n"), std::string::npos) << r.err;
