@@ -21,6 +21,7 @@
 #include "render/effects.h"
 #include "render/fonts.h"
 #include "core/layout.h"
+#include "render/picture_copy.h"
 #include "render/picture_set.h"
 #include "render/text.h"
 #include "render/video.h"
@@ -47,11 +48,7 @@ static int CentreY(void) { return UserRect.y + UserRect.h / 2; }
 static int ScreenX(float px) { return (int)(CentreX() + (px - Me.pos.x) * BlockRect.w - BlockRect.w / 2); }
 static int ScreenY(float py) { return (int)(CentreY() + (py - Me.pos.y) * BlockRect.h - BlockRect.h / 2); }
 
-static void BlitAt(SDL_Surface *picture, int x, int y) {
-  if (picture == nullptr) return;
-  SDL_Rect to = {(Sint16)x, (Sint16)y, 0, 0};
-  SDL_BlitSurface(picture, nullptr, Screen, &to);
-}
+static void BlitAt(SDL_Surface *picture, int x, int y) { DrawPicture(picture, nullptr, Screen, x, y); }
 
 void FillRectRGB(SDL_Rect rect, Uint8 red, Uint8 green, Uint8 blue) {
   SDL_FillRect(Screen, &rect, SDL_MapRGB(Screen->format, red, green, blue));
