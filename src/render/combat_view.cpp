@@ -166,6 +166,13 @@ int ComposeAllDroids(void) {
 
 long ComposedDroidsMade(void) { return composed_count; }
 
+// Whether a picture at (x, y) would put any pixel inside the screen's clip.
+static int InClip(const SDL_Surface *picture, int x, int y) {
+  if (picture == nullptr) return 0;
+  const SDL_Rect &clip = Screen->clip_rect;
+  return x < clip.x + clip.w && x + picture->w > clip.x && y < clip.y + clip.h && y + picture->h > clip.y;
+}
+
 static int TalkVisible(float text_time, const char *text) {
   return text != nullptr && text_time < GameConfig.WantedTextVisibleTime && GameConfig.Droid_Talk;
 }
@@ -219,6 +226,11 @@ void PutEnemy(int index, int x, int y) {
   if (index < 0 || index >= ENEMY_SLOTS || CurLevel == nullptr) return;
   const Enemy &e = AllEnemys[index];
   if (e.status == STATUS_OUT || e.status == STATUS_TERMINATED || e.deck != CurLevel->number) return;
+  // A droid whose picture falls outside the window and that has no remark
+  // showing draws nothing: its sight test, the costly part, is spared.
+  if (x == -1 && e.type >= 0 && e.type < DroidTypeCount && !TalkVisible(e.text_time, e.text) &&
+      !InClip(ComposeBlock, ScreenX(e.pos.x), ScreenY(e.pos.y)))
+    return;
   if (!NoHiddenDroids && !IsVisible(e.pos)) {
     DebugLog(3, "\nvoid PutEnemy(int Enum): ONSCREEN=FALSE --> usual end of function reached.\n");
     return;
@@ -661,7 +673,10 @@ void Assemble_Combat_Picture(int mask) {
     int count = DroidCount < ENEMY_SLOTS ? DroidCount : ENEMY_SLOTS;
     for (int i = 0; i < count; i++) {
       const Enemy &e = AllEnemys[i];
-      if (e.status == STATUS_TERMINATED && e.deck == CurLevel->number && IsVisible(e.pos)) PutDecal(e.pos.x, e.pos.y);
+      // Remains outside the window, or not shown at all, need no sight test.
+      if (e.status == STATUS_TERMINATED && e.deck == CurLevel->number && GameConfig.ShowDecals &&
+          InClip(DecalPictures[0], ScreenX(e.pos.x), ScreenY(e.pos.y)) && IsVisible(e.pos))
+        PutDecal(e.pos.x, e.pos.y);
     }
     for (int i = 0; i < count; i++) {
       const Enemy &e = AllEnemys[i];
