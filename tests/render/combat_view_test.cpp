@@ -636,4 +636,26 @@ TEST_F(DeckPicture, KeptFrameIsTheFreshFrameAndFollowsTheStrip) {
   FreePicture(&ComposeBlock);
 }
 
+// A droid just beyond the window's left edge is not drawn, but its remark,
+// which starts to its right, still shows in the window.
+TEST_F(DeckPicture, RemarkOfADroidOutsideTheWindowStillShows) {
+  ComposeBlock = MakeAlphaBlock(64, 64);
+  for (SDL_Surface *&body : EnemyPictures) body = WhiteBody(64);
+  GameConfig.Droid_Talk = 1;
+  DroidCount = 1;
+  AllEnemys[0].type = 0;
+  AllEnemys[0].deck = 4;
+  AllEnemys[0].status = STATUS_MOBILE;
+  AllEnemys[0].pos = {-4.6f, 0.5f};  // its picture spans x -70 to -7
+  SDL_Rect left = {0, 200, 120, 140};
+  Assemble_Combat_Picture(0);
+  uint64_t silent = AreaPrint(left);
+  AllEnemys[0].text = "Halt, intruder!";
+  AllEnemys[0].text_time = 0;
+  Assemble_Combat_Picture(0);
+  EXPECT_NE(AreaPrint(left), silent);
+  for (SDL_Surface *&body : EnemyPictures) FreePicture(&body);
+  FreePicture(&ComposeBlock);
+}
+
 }  // namespace
