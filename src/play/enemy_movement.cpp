@@ -98,30 +98,41 @@ static float LargestSquareWithin(float reach) {
   return q;
 }
 
-static float SquareWithinReach(void) {
-  static float reach = NAN, square = NAN;
+// The contact test's bounds for the current radius, worked out again
+// whenever a ruleset changes it: the reach along one axis, and the square.
+struct ContactReach {
+  float reach, axis, square;
+};
+
+static const ContactReach &CurrentReach(void) {
+  static ContactReach current = {NAN, INFINITY, NAN};
   float wanted = 2 * DroidBodyRadius;
-  // Worked out again whenever a ruleset changes the radius.
-  if (!(wanted == reach) && !(wanted != wanted && reach != reach)) {
-    reach = wanted;
-    square = LargestSquareWithin(wanted);
+  if (!(wanted == current.reach) && !(wanted != wanted && current.reach != current.reach)) {
+    current.reach = wanted;
+    current.square = LargestSquareWithin(wanted);
+    // Farther than the reach along one axis is beyond it: sqrtf of a square
+    // is the number itself wherever the square is a normal float, and one
+    // too large for a float is infinite. A reach too small for that, or none,
+    // leaves every pair to the square.
+    current.axis = wanted >= 1e-18f ? wanted : INFINITY;
   }
-  return square;
+  return current;
 }
 
 static void ContactsAmong(int i, const int *slots, int n) {
   Enemy &me = AllEnemys[i];
   float mx = me.pos.x;
   float my = me.pos.y;
-  float within = SquareWithinReach();
+  const ContactReach &reach = CurrentReach();
   for (int k = 0; k < n; k++) {
     int j = slots[k];
     Enemy &other = AllEnemys[j];
     if (j == i || !IsLiveStatus(other.status) || other.deck != CurLevel->number) continue;
     float dx = mx - other.pos.x;
+    if (fabsf(dx) > reach.axis) continue;
     float dy = my - other.pos.y;
-    float square = dx * dx + dy * dy;
-    if (square > within) continue;
+    if (fabsf(dy) > reach.axis) continue;
+    if (dx * dx + dy * dy > reach.square) continue;
 
     other.wait_time = (float)RandomUpTo(2);
     if (dx != 0) other.pos.x -= Sign(dx) * FrameDuration();
