@@ -637,7 +637,7 @@ static void DrawDeckAndStrip(int mask) {
   // Without the black ground, only tiles that cover the window leave nothing of the screen before.
   int reusable = frame_tiles.count >= 0 && (frame_tiles.black || frame_tiles.covers) && clip.w > 0 && clip.h > 0 &&
                  (with_strip || apart);
-  if (reusable && SameKey(clip, with_strip) && kept.filled) {
+  if (reusable && SameKey(clip, with_strip) && kept.filled && IsPlainCopy(kept.picture, Screen)) {
     DrawPicture(kept.picture, nullptr, Screen, clip.x, clip.y);
     kept_copies++;
     if (!with_strip) DrawStatusStrip(frame_strip);
