@@ -73,6 +73,21 @@ int SheetHoldsGrid(const SDL_Surface *sheet, int rows, int columns, const SDL_Re
 // use itself when video closes.
 void ReleasePictureSet(void);
 
+// The whole picture of a file in the screen's format, with its alpha when it
+// has any (blended, run-length encoded); nothing, with the reason logged,
+// when it does not load.
+SDL_Surface *LoadWholePicture(const char *path);
+
+// Whether the file can be opened for reading.
+int FileReadable(const char *path);
+
+// The portraits are read from their files when first shown: start-up names
+// the file of each type (ending the program when it cannot be read), and
+// PortraitStream gives PackedPortraits[type], read from that file the first
+// time; nothing for a type without a file.
+void PlanPortrait(int type, const char *path);
+SDL_RWops *PortraitStream(int type);
+
 // An in-memory stream over the whole file; ends the program when it cannot be read.
 SDL_RWops *load_raw_pic(const char *file);
 // Frees a stream of load_raw_pic with its buffer.

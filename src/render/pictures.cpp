@@ -114,11 +114,47 @@ static void CutInto(SDL_Surface **slot, int row, int column, const SDL_Rect *blo
   if (*slot == nullptr) *ok = 0;
 }
 
-// The whole picture of a file, converted; nothing held for the next cut.
+// The whole picture of a file, converted.
 static SDL_Surface *WholePicture(const char *path, int *ok) {
-  SDL_Surface *picture = CutBlock(path, 0, 0, nullptr, 0);
+  SDL_Surface *picture = LoadWholePicture(path);
   if (picture == nullptr) *ok = 0;
   return picture;
+}
+
+// The pictures of the screens that the first frame does not show (console,
+// takeover), decoded when their screen first draws: at start-up their files
+// are found (a missing one ends the program as before) and tried for reading.
+struct LateEntry {
+  SDL_Surface **slot;
+  const char *file;
+};
+static const LateEntry LateEntries[LATE_PICTURES] = {{&TakeoverBgPicture, "takeover_bg.jpg"},
+                                                     {&ConsoleFgPicture, "console_fg.png"},
+                                                     {&ConsoleBg1Picture, "console_bg1.jpg"},
+                                                     {&ConsoleBg2Picture, "console_bg2.jpg"}};
+static char late_paths[LATE_PICTURES][FIND_FILE_PATH_SIZE];
+
+static void PlanLatePictures(int *ok) {
+  for (int which = 0; which < LATE_PICTURES; which++) {
+    const char *path = PlainFile(LateEntries[which].file);
+    snprintf(late_paths[which], sizeof late_paths[which], "%s", path);
+    FreePicture(LateEntries[which].slot);
+    if (!FileReadable(late_paths[which])) {
+      DebugLog(0, "ERROR: Couldn't load image %s: %s\n", late_paths[which], "the file cannot be read");
+      *ok = 0;
+    }
+  }
+}
+
+void LoadLatePicture(int which) {
+  if (which < 0 || which >= LATE_PICTURES) return;
+  SDL_Surface **slot = LateEntries[which].slot;
+  // Once tried, a picture that did not load is not tried again every frame.
+  if (*slot != nullptr || late_paths[which][0] == '\0') return;
+  HoldFrameDuration();
+  *slot = LoadWholePicture(late_paths[which]);
+  late_paths[which][0] = '\0';
+  if (*slot != nullptr && GameConfig.Vid_ScaleFactor != 1.0f) RescaleForScreen(slot, GameConfig.Vid_ScaleFactor, 1);
 }
 
 // Pictures kept as loaded, not converted.
@@ -205,12 +241,9 @@ static void CutThemeSheets(ThemeFiles *files, int *ok) {
 static void LoadFixedPictures(int *ok) {
   ComposeBlock = MakeAlphaBlock(BlockRect.w, BlockRect.h);
   if (ComposeBlock == nullptr) *ok = 0;
-  TakeoverBgPicture = WholePicture(PlainFile("takeover_bg.jpg"), ok);
   ArrowCursor = MakeCursor(ArrowCursorImage);
   CrosshairCursor = MakeCursor(CrosshairCursorImage);
-  ConsoleFgPicture = WholePicture(PlainFile("console_fg.png"), ok);
-  ConsoleBg1Picture = WholePicture(PlainFile("console_bg1.jpg"), ok);
-  ConsoleBg2Picture = WholePicture(PlainFile("console_bg2.jpg"), ok);
+  PlanLatePictures(ok);
   ProgressDot();
   ArrowUpPicture = LoadAsIs(PlainFile("arrow_up.png"), ok);
   ArrowDownPicture = LoadAsIs(PlainFile("arrow_down.png"), ok);
@@ -229,8 +262,7 @@ static void LoadFixedPictures(int *ok) {
       snprintf(name, sizeof name, "%s.png", type_name);
       path = PlainFile(name);
     }
-    FreeRawPic(PackedPortraits[type]);
-    PackedPortraits[type] = load_raw_pic(path);
+    PlanPortrait(type, path);
   }
   {
     char name[RULESET_NAME_SIZE + 8];
@@ -286,9 +318,8 @@ static int InstallTheme(ThemeFiles *files, BitmapFont *old_font) {
 
   RescaleAllPictures(GameConfig.Vid_ScaleFactor);
   ForgetRotatedBullets();
+  // Each droid picture is composed when a droid of its type and phase is first drawn.
   ForgetComposedDroids();
-  // Play draws droids of every type: their pictures are made now, not mid-game.
-  ComposeAllDroids();
 
   SelectFont(old_font);
   first_call = 0;
@@ -304,6 +335,7 @@ void ReleasePictures(void) {
     for (SDL_Surface *&picture : blast.pictures) FreePicture(&picture);
   FreePicture(&TakeoverElementsPicture);
   ReleasePictureSet();
+  for (char *path : late_paths) path[0] = '\0';
   ReleaseGameFonts();
   first_call = 1;
 }
