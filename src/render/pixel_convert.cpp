@@ -23,9 +23,9 @@ static int ChannelByte(int shift, int bpp) {
 template <int Bpp, typename Out, bool Alpha>
 static void ConvertRows(const SDL_Surface *from, SDL_Surface *to, const Uint32 (*table)[256], const int *at,
                         Uint32 opaque) {
-  const int w = from->w, r = at[0], g = at[1], b = at[2], a = at[3];
+  const int w = from->w, h = from->h, r = at[0], g = at[1], b = at[2], a = at[3];
   const Uint32 *tr = table[0], *tg = table[1], *tb = table[2], *ta = table[3];
-  for (int y = 0; y < from->h; y++) {
+  for (int y = 0; y < h; y++) {
     const Uint8 *in = (const Uint8 *)from->pixels + y * from->pitch;
     Out *out = (Out *)((Uint8 *)to->pixels + y * to->pitch);
     for (int x = 0; x < w; x++, in += Bpp) {
@@ -57,12 +57,18 @@ int ConvertBytePixels(SDL_Surface *from, SDL_Surface *to) {
     SDL_UnlockSurface(from);
     return 0;
   }
-  if (bpp == 3 && out_bpp == 2) ConvertRows<3, Uint16, false>(from, to, table, at, opaque);
-  if (bpp == 3 && out_bpp == 4) ConvertRows<3, Uint32, false>(from, to, table, at, opaque);
-  if (bpp == 4 && out_bpp == 2 && alpha) ConvertRows<4, Uint16, true>(from, to, table, at, opaque);
-  if (bpp == 4 && out_bpp == 2 && !alpha) ConvertRows<4, Uint16, false>(from, to, table, at, opaque);
-  if (bpp == 4 && out_bpp == 4 && alpha) ConvertRows<4, Uint32, true>(from, to, table, at, opaque);
-  if (bpp == 4 && out_bpp == 4 && !alpha) ConvertRows<4, Uint32, false>(from, to, table, at, opaque);
+  if (bpp == 3 && out_bpp == 2)
+    ConvertRows<3, Uint16, false>(from, to, table, at, opaque);
+  else if (bpp == 3)
+    ConvertRows<3, Uint32, false>(from, to, table, at, opaque);
+  else if (out_bpp == 2 && alpha)
+    ConvertRows<4, Uint16, true>(from, to, table, at, opaque);
+  else if (out_bpp == 2)
+    ConvertRows<4, Uint16, false>(from, to, table, at, opaque);
+  else if (alpha)
+    ConvertRows<4, Uint32, true>(from, to, table, at, opaque);
+  else
+    ConvertRows<4, Uint32, false>(from, to, table, at, opaque);
   SDL_UnlockSurface(to);
   SDL_UnlockSurface(from);
   return 1;
