@@ -131,8 +131,7 @@ void FreePicture(SDL_Surface **picture) {
 // The file of each portrait, read when it is first shown.
 static char portrait_paths[PORTRAIT_COUNT][FIND_FILE_PATH_SIZE];
 
-// The sheet that CutBlock holds, already in the screen's format (with alpha
-// when the file has it), so every block is a plain copy.
+// The sheet that CutBlock holds, as decoded.
 static SDL_Surface *cut_sheet = nullptr;
 static int cut_sheet_alpha = 0;
 static char cut_sheet_name[FIND_FILE_PATH_SIZE];  // for the refusal of a block outside it
@@ -177,18 +176,12 @@ void ReleasePictureSet(void) {
   ReleaseCutSheet();
 }
 
-// The decoded picture in the screen's format, with alpha when it has it.
-static SDL_Surface *SheetInScreenFormat(SDL_Surface *loaded) {
-  cut_sheet_alpha = loaded->format->Amask != 0;
-  // Without blending the copy takes the sheet's alpha along.
-  if (cut_sheet_alpha) SDL_SetAlpha(loaded, 0, SDL_ALPHA_OPAQUE);
-  SDL_Surface *sheet = BlankInScreenFormat(loaded->w, loaded->h, cut_sheet_alpha);
-  if (sheet != nullptr) {
-    // A surface made with alpha blends by default; the blocks copy it.
-    if (cut_sheet_alpha) SDL_SetAlpha(sheet, 0, SDL_ALPHA_OPAQUE);
-    if (!ConvertBytePixels(loaded, sheet)) SDL_BlitSurface(loaded, nullptr, sheet, nullptr);
-  }
-  return sheet;
+// The decoded sheet as the one to cut from; without blending, a block
+// converted out of it takes its alpha along.
+static void HoldDecoded(SDL_Surface *decoded) {
+  cut_sheet = decoded;
+  cut_sheet_alpha = decoded->format->Amask != 0;
+  if (cut_sheet_alpha) SDL_SetAlpha(decoded, 0, SDL_ALPHA_OPAQUE);
 }
 
 static void NameCutSheet(const char *name) { snprintf(cut_sheet_name, sizeof cut_sheet_name, "%s", name); }
@@ -196,7 +189,7 @@ static void NameCutSheet(const char *name) { snprintf(cut_sheet_name, sizeof cut
 void HoldCutSheet(SDL_Surface *decoded, const char *name) {
   ReleaseCutSheet();
   NameCutSheet(name);
-  if (decoded != nullptr) cut_sheet = SheetInScreenFormat(decoded);
+  if (decoded != nullptr) HoldDecoded(decoded);
 }
 
 SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *block, int flags) {
@@ -208,8 +201,7 @@ SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *blo
       DebugLog(0, "ERROR: Couldn't load image %s: %s\n", file, IMG_GetError());
       return nullptr;
     }
-    cut_sheet = SheetInScreenFormat(loaded);
-    SDL_FreeSurface(loaded);
+    HoldDecoded(loaded);
   }
   if (cut_sheet == nullptr) return nullptr;
   if (flags & CUT_SHEET_ONLY) return nullptr;
@@ -227,8 +219,12 @@ SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *blo
 
   SDL_Surface *piece = BlankInScreenFormat(w, h, cut_sheet_alpha);
   if (piece == nullptr) return nullptr;
-  SDL_Rect from = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};
-  SDL_BlitSurface(cut_sheet, &from, piece, nullptr);
+  // Each block is converted straight out of the decoded sheet: the quick
+  // loop where it takes the format, else SDL's blit, which converts too.
+  if (!ConvertBytePixelsAt(cut_sheet, (int)x, (int)y, piece)) {
+    SDL_Rect from = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};
+    SDL_BlitSurface(cut_sheet, &from, piece, nullptr);
+  }
   if (cut_sheet_alpha) SDL_SetAlpha(piece, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
   return piece;
 }

@@ -60,8 +60,8 @@ void FreePicture(SDL_Surface **picture);
 // sheet; flags CUT_SHEET_ONLY: only load the sheet. A block that does not lie
 // wholly inside the sheet, or a sheet that does not load, gives nothing.
 SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *block, int flags);
-// Holds a copy of the decoded picture as the sheet of the following CutBlock
-// calls (name is its file, for refusals); the picture stays the caller's.
+// Takes the decoded picture over as the sheet of the following CutBlock
+// calls (name is its file, for refusals); ReleaseCutSheet frees it.
 void HoldCutSheet(SDL_Surface *decoded, const char *name);
 // Frees the sheet that CutBlock holds.
 void ReleaseCutSheet(void);

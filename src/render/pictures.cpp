@@ -167,10 +167,10 @@ static SDL_Surface *LoadAsIs(const char *path, int *ok) {
   return picture;
 }
 
-// Makes the decoded sheet the one CutBlock cuts from, and lets go of the decoded copy.
+// Makes the decoded sheet the one CutBlock cuts from.
 static void HoldThemeSheet(ThemeFiles *files, int sheet) {
   HoldCutSheet(files->sheets[sheet], ThemeSheetNames[sheet]);
-  FreePicture(&files->sheets[sheet]);
+  files->sheets[sheet] = nullptr;
 }
 
 // Takes a decoded picture over as it is.

@@ -21,12 +21,12 @@ static int ChannelByte(int shift, int bpp) {
 // alpha byte is looked up too; otherwise opaque (the alpha bits of an
 // opaque pixel, or 0) is or-ed in.
 template <int Bpp, typename Out, bool Alpha>
-static void ConvertRows(const SDL_Surface *from, SDL_Surface *to, const Uint32 (*table)[256], const int *at,
-                        Uint32 opaque) {
-  const int w = from->w, h = from->h, r = at[0], g = at[1], b = at[2], a = at[3];
+static void ConvertRows(const SDL_Surface *from, int x0, int y0, SDL_Surface *to, const Uint32 (*table)[256],
+                        const int *at, Uint32 opaque) {
+  const int w = to->w, h = to->h, r = at[0], g = at[1], b = at[2], a = at[3];
   const Uint32 *tr = table[0], *tg = table[1], *tb = table[2], *ta = table[3];
   for (int y = 0; y < h; y++) {
-    const Uint8 *in = (const Uint8 *)from->pixels + y * from->pitch;
+    const Uint8 *in = (const Uint8 *)from->pixels + (y0 + y) * from->pitch + x0 * Bpp;
     Out *out = (Out *)((Uint8 *)to->pixels + y * to->pitch);
     for (int x = 0; x < w; x++, in += Bpp) {
       Uint32 pixel = tr[in[r]] | tg[in[g]] | tb[in[b]];
@@ -37,10 +37,15 @@ static void ConvertRows(const SDL_Surface *from, SDL_Surface *to, const Uint32 (
 }
 
 int ConvertBytePixels(SDL_Surface *from, SDL_Surface *to) {
+  if (from->w != to->w || from->h != to->h) return 0;
+  return ConvertBytePixelsAt(from, 0, 0, to);
+}
+
+int ConvertBytePixelsAt(SDL_Surface *from, int x, int y, SDL_Surface *to) {
   const SDL_PixelFormat *f = from->format, *t = to->format;
   const int bpp = f->BytesPerPixel, out_bpp = t->BytesPerPixel;
-  if ((bpp != 3 && bpp != 4) || !ByteChannels(f) || t->palette != nullptr || (out_bpp != 2 && out_bpp != 4) ||
-      from->w != to->w || from->h != to->h)
+  if ((bpp != 3 && bpp != 4) || !ByteChannels(f) || t->palette != nullptr || (out_bpp != 2 && out_bpp != 4) || x < 0 ||
+      y < 0 || x + to->w > from->w || y + to->h > from->h)
     return 0;
   const int in_alpha = f->Amask != 0, out_alpha = t->Amask != 0;
   Uint32 table[4][256];
@@ -58,17 +63,17 @@ int ConvertBytePixels(SDL_Surface *from, SDL_Surface *to) {
     return 0;
   }
   if (bpp == 3 && out_bpp == 2)
-    ConvertRows<3, Uint16, false>(from, to, table, at, opaque);
+    ConvertRows<3, Uint16, false>(from, x, y, to, table, at, opaque);
   else if (bpp == 3)
-    ConvertRows<3, Uint32, false>(from, to, table, at, opaque);
+    ConvertRows<3, Uint32, false>(from, x, y, to, table, at, opaque);
   else if (out_bpp == 2 && alpha)
-    ConvertRows<4, Uint16, true>(from, to, table, at, opaque);
+    ConvertRows<4, Uint16, true>(from, x, y, to, table, at, opaque);
   else if (out_bpp == 2)
-    ConvertRows<4, Uint16, false>(from, to, table, at, opaque);
+    ConvertRows<4, Uint16, false>(from, x, y, to, table, at, opaque);
   else if (alpha)
-    ConvertRows<4, Uint32, true>(from, to, table, at, opaque);
+    ConvertRows<4, Uint32, true>(from, x, y, to, table, at, opaque);
   else
-    ConvertRows<4, Uint32, false>(from, to, table, at, opaque);
+    ConvertRows<4, Uint32, false>(from, x, y, to, table, at, opaque);
   SDL_UnlockSurface(to);
   SDL_UnlockSurface(from);
   return 1;

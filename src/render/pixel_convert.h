@@ -11,5 +11,7 @@
 // size: SDL's general converter costs several times as much per pixel, and
 // the sheets hold millions of pixels. Returns 0 for formats it does not take.
 int ConvertBytePixels(SDL_Surface *from, SDL_Surface *to);
+// The same for the area of to's size at (x, y) of from, which must lie inside it.
+int ConvertBytePixelsAt(SDL_Surface *from, int x, int y, SDL_Surface *to);
 
 #endif
