@@ -229,10 +229,10 @@ SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *blo
   return piece;
 }
 
-int SheetHoldsGrid(const SDL_Surface *sheet, int rows, int columns, const SDL_Rect *block, int *need_w, int *need_h) {
+int SheetHoldsGrid(int sheet_w, int sheet_h, int rows, int columns, const SDL_Rect *block, int *need_w, int *need_h) {
   *need_w = columns > 0 ? columns * (block->w + SHEET_GAP) - SHEET_GAP : 0;
   *need_h = rows > 0 ? rows * (block->h + SHEET_GAP) - SHEET_GAP : 0;
-  return sheet->w >= *need_w && sheet->h >= *need_h;
+  return sheet_w >= *need_w && sheet_h >= *need_h;
 }
 
 SDL_Surface *LoadWholePicture(const char *path) {

@@ -65,9 +65,9 @@ SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *blo
 void HoldCutSheet(SDL_Surface *decoded, const char *name);
 // Frees the sheet that CutBlock holds.
 void ReleaseCutSheet(void);
-// Whether sheet holds a grid of rows x columns blocks of block's size with
+// Whether a sheet of sheet_w x sheet_h holds a grid of rows x columns blocks of block's size with
 // 2-pixel gaps; *need_w x *need_h is the size that takes.
-int SheetHoldsGrid(const SDL_Surface *sheet, int rows, int columns, const SDL_Rect *block, int *need_w, int *need_h);
+int SheetHoldsGrid(int sheet_w, int sheet_h, int rows, int columns, const SDL_Rect *block, int *need_w, int *need_h);
 // Frees every picture, stream and cursor above with the sheet CutBlock holds,
 // and clears each global. Call it while video is open: SDL frees the cursor in
 // use itself when video closes.

@@ -17,6 +17,7 @@
 #include "core/layout.h"
 #include "render/picture_scaling.h"
 #include "render/picture_set.h"
+#include "render/rescale.h"
 #include "render/takeover_sheet.h"
 #include "render/text.h"
 #include "render/themes.h"
@@ -36,11 +37,15 @@ static const char *const PICTURES_FUNCTION = "In function 'int InitPictures ( vo
 struct ThemeFiles {
   ThemeData data;
   SDL_Surface *sheets[THEME_SHEETS];
+  // A sheet the first frame does not show, checked by its size only and
+  // decoded when first drawn (the file, else empty).
+  char late[THEME_SHEETS][FIND_FILE_PATH_SIZE];
 };
 
 static void ReleaseThemeFiles(ThemeFiles *files) {
   ReleaseThemeData(&files->data);
   for (SDL_Surface *&sheet : files->sheets) FreePicture(&sheet);
+  for (char *late : files->late) late[0] = '\0';
 }
 
 // The last row and the widest row of phases a sheet of animations is cut to.
@@ -52,18 +57,16 @@ static void PhaseGrid(const int *phases, int types, int *rows, int *columns) {
     }
 }
 
-// Whether a decoded sheet holds every block the loader cuts from it; the
+// Whether a sheet of w x h holds every block the loader cuts from it; the
 // ship views are taken whole.
-static int SheetFits(const ThemeLoad *load, int sheet, const SDL_Surface *picture, const char *path,
-                     const ThemeData *data) {
+static int SheetFits(const ThemeLoad *load, int sheet, int w, int h, const char *path, const ThemeData *data) {
   const char *name = ThemeSheetNames[sheet];
   int need_w = 0, need_h = 0;
   if (sheet == THEME_SHEET_TAKEOVER) {
     TakeoverSheetNeeds(&need_w, &need_h);
-    if (picture->w >= need_w && picture->h >= need_h) return 1;
+    if (w >= need_w && h >= need_h) return 1;
     return ThemeProblem(load, PICTURES_FUNCTION, name, "too small",
-                        "%s is %d x %d, too small for the takeover pieces (needs %d x %d)", path, picture->w,
-                        picture->h, need_w, need_h);
+                        "%s is %d x %d, too small for the takeover pieces (needs %d x %d)", path, w, h, need_w, need_h);
   }
   int rows = 0, columns = 0;
   const SDL_Rect *block = &SourceBlockRect;
@@ -82,10 +85,36 @@ static int SheetFits(const ThemeLoad *load, int sheet, const SDL_Surface *pictur
     columns = 2 * DIGIT_PICTURES;
     block = &SourceDigitRect;
   }
-  if (SheetHoldsGrid(picture, rows, columns, block, &need_w, &need_h)) return 1;
+  if (SheetHoldsGrid(w, h, rows, columns, block, &need_w, &need_h)) return 1;
   return ThemeProblem(load, PICTURES_FUNCTION, name, "too small",
-                      "%s is %d x %d, too small for its grid of %d x %d blocks of %d x %d (needs %d x %d)", path,
-                      picture->w, picture->h, rows, columns, block->w, block->h, need_w, need_h);
+                      "%s is %d x %d, too small for its grid of %d x %d blocks of %d x %d (needs %d x %d)", path, w, h,
+                      rows, columns, block->w, block->h, need_w, need_h);
+}
+
+// The size a PNG file's header gives; 0 when the file is no PNG.
+static int PngSize(const char *path, int *w, int *h) {
+  unsigned char head[24];
+  FILE *file = fopen(path, "rb");
+  if (file == nullptr) return 0;
+  size_t got = fread(head, 1, sizeof head, file);
+  fclose(file);
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (got != sizeof head || memcmp(head, signature, 8) != 0 || memcmp(head + 12, "IHDR", 4) != 0) return 0;
+  unsigned long width = (unsigned long)head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19];
+  unsigned long height = (unsigned long)head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23];
+  if (width == 0 || height == 0 || width > 65535 || height > 65535) return 0;
+  *w = (int)width;
+  *h = (int)height;
+  return 1;
+}
+
+// The takeover pieces and the ship views are not on the first frame: at the
+// first load a PNG of them is checked by the size in its header and decoded
+// when first drawn. A theme change decodes them at once, so that a theme that
+// cannot be used is refused before anything changes.
+static int DecodedLater(int sheet, const char *path, int *w, int *h) {
+  int late = sheet == THEME_SHEET_TAKEOVER || sheet == THEME_SHEET_SHIP_ON || sheet == THEME_SHEET_SHIP_OFF;
+  return late && first_call && PngSize(path, w, h);
 }
 
 // Reads the theme's config.theme and decodes and checks each of its pictures;
@@ -97,11 +126,17 @@ static int LoadThemeFiles(const ThemeLoad *load, ThemeFiles *files) {
     if (found == nullptr) return 0;
     char path[FIND_FILE_PATH_SIZE];
     snprintf(path, sizeof path, "%s", found);
+    int w = 0, h = 0;
+    if (DecodedLater(sheet, path, &w, &h)) {
+      snprintf(files->late[sheet], sizeof files->late[sheet], "%s", path);
+      if (!SheetFits(load, sheet, w, h, path, &files->data)) return 0;
+      continue;
+    }
     files->sheets[sheet] = IMG_Load(path);
     if (files->sheets[sheet] == nullptr)
       return ThemeProblem(load, PICTURES_FUNCTION, ThemeSheetNames[sheet], "unreadable", "%s cannot be decoded: %s",
                           path, IMG_GetError());
-    if (!SheetFits(load, sheet, files->sheets[sheet], path, &files->data)) return 0;
+    if (!SheetFits(load, sheet, files->sheets[sheet]->w, files->sheets[sheet]->h, path, &files->data)) return 0;
   }
   return 1;
 }
@@ -128,14 +163,14 @@ struct LateEntry {
   SDL_Surface **slot;
   const char *file;
 };
-static const LateEntry LateEntries[LATE_PICTURES] = {{&TakeoverBgPicture, "takeover_bg.jpg"},
-                                                     {&ConsoleFgPicture, "console_fg.png"},
-                                                     {&ConsoleBg1Picture, "console_bg1.jpg"},
-                                                     {&ConsoleBg2Picture, "console_bg2.jpg"}};
+static const LateEntry LateEntries[LATE_PLAIN_PICTURES] = {{&TakeoverBgPicture, "takeover_bg.jpg"},
+                                                           {&ConsoleFgPicture, "console_fg.png"},
+                                                           {&ConsoleBg1Picture, "console_bg1.jpg"},
+                                                           {&ConsoleBg2Picture, "console_bg2.jpg"}};
 static char late_paths[LATE_PICTURES][FIND_FILE_PATH_SIZE];
 
 static void PlanLatePictures(int *ok) {
-  for (int which = 0; which < LATE_PICTURES; which++) {
+  for (int which = 0; which < LATE_PLAIN_PICTURES; which++) {
     const char *path = PlainFile(LateEntries[which].file);
     snprintf(late_paths[which], sizeof late_paths[which], "%s", path);
     FreePicture(LateEntries[which].slot);
@@ -146,15 +181,38 @@ static void PlanLatePictures(int *ok) {
   }
 }
 
+// The theme's sheets decoded late, as the load would have made them.
+static void LoadLateSheet(int which, SDL_Surface **slot) {
+  SDL_Surface *decoded = IMG_Load(late_paths[which]);
+  if (decoded == nullptr) {
+    DebugLog(0, "ERROR: Couldn't load image %s: %s\n", late_paths[which], IMG_GetError());
+    return;
+  }
+  if (which == LATE_TAKEOVER_SHEET) {
+    LoadTakeoverPictures(decoded);
+    ScaleTakeoverSheet(GameConfig.Vid_ScaleFactor);
+  } else {
+    *slot = decoded;  // the side views are kept as decoded
+    ScalePicture(slot, GameConfig.Vid_ScaleFactor);
+  }
+}
+
 void LoadLatePicture(int which) {
   if (which < 0 || which >= LATE_PICTURES) return;
-  SDL_Surface **slot = LateEntries[which].slot;
+  SDL_Surface **slot = which < LATE_PLAIN_PICTURES    ? LateEntries[which].slot
+                       : which == LATE_TAKEOVER_SHEET ? &TakeoverElementsPicture
+                       : which == LATE_SHIP_ON        ? &ShipOnPicture
+                                                      : &ShipOffPicture;
   // Once tried, a picture that did not load is not tried again every frame.
   if (*slot != nullptr || late_paths[which][0] == '\0') return;
   HoldFrameDuration();
-  *slot = LoadWholePicture(late_paths[which]);
+  if (which < LATE_PLAIN_PICTURES) {
+    *slot = LoadWholePicture(late_paths[which]);
+    if (*slot != nullptr && GameConfig.Vid_ScaleFactor != 1.0f) RescaleForScreen(slot, GameConfig.Vid_ScaleFactor, 1);
+  } else {
+    LoadLateSheet(which, slot);
+  }
   late_paths[which][0] = '\0';
-  if (*slot != nullptr && GameConfig.Vid_ScaleFactor != 1.0f) RescaleForScreen(slot, GameConfig.Vid_ScaleFactor, 1);
 }
 
 // Pictures kept as loaded, not converted.
@@ -229,7 +287,15 @@ static void CutThemeSheets(ThemeFiles *files, int *ok) {
   }
   ProgressDot();
 
-  LoadTakeoverPictures(files->sheets[THEME_SHEET_TAKEOVER]);
+  static const int late_sheets[3][2] = {{THEME_SHEET_TAKEOVER, LATE_TAKEOVER_SHEET},
+                                        {THEME_SHEET_SHIP_ON, LATE_SHIP_ON},
+                                        {THEME_SHEET_SHIP_OFF, LATE_SHIP_OFF}};
+  for (const int *late : late_sheets)
+    snprintf(late_paths[late[1]], sizeof late_paths[late[1]], "%s", files->late[late[0]]);
+  if (files->sheets[THEME_SHEET_TAKEOVER] != nullptr)
+    LoadTakeoverPictures(files->sheets[THEME_SHEET_TAKEOVER]);
+  else
+    FreePicture(&TakeoverElementsPicture);
   files->sheets[THEME_SHEET_TAKEOVER] = nullptr;
   ProgressDot();
 

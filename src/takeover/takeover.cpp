@@ -108,6 +108,7 @@ static void PutCapsules(int player, int color) {
 static int InRange(int value, int count) { return value >= 0 && value < count; }
 
 void DrawTakeoverBoard(void) {
+  LoadLatePicture(LATE_TAKEOVER_SHEET);
   if (Screen == nullptr || TakeoverElementsPicture == nullptr) return;
   SDL_SetClipRect(Screen, nullptr);
   LoadLatePicture(LATE_TAKEOVER_BG);
@@ -235,6 +236,7 @@ int TakeoverGame(int droid) {
   ShowDroidPage(AllEnemys[droid].type, DROID_PAGE_TAKEOVER);
 
   LoadLatePicture(LATE_TAKEOVER_BG);
+  LoadLatePicture(LATE_TAKEOVER_SHEET);
   if (Screen != nullptr && TakeoverBgPicture != nullptr) {
     SDL_SetClipRect(Screen, nullptr);
     SDL_BlitSurface(TakeoverBgPicture, nullptr, Screen, nullptr);

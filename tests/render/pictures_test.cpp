@@ -56,7 +56,6 @@ TEST_F(PicturesTest, EverythingLoadsAtItsDesignSizeAtScaleOne) {
   EXPECT_NE(DecalPictures[0], nullptr);
   EXPECT_NE(ArrowCursor, nullptr);
   EXPECT_NE(CrosshairCursor, nullptr);
-  EXPECT_NE(ShipOnPicture, nullptr);
   EXPECT_EQ(ComposeBlock->w, 64);
   EXPECT_EQ(BlockRect.w, 64);
   EXPECT_EQ(BannerPicture->w, 640);
@@ -73,8 +72,10 @@ TEST_F(PicturesTest, ConsoleAndTakeoverPicturesAndPortraitsLoadWhenFirstNeeded) 
   } cases[] = {{1.0f, 32}, {0.5f, 16}};
   for (const Case &c : cases) {
     ASSERT_TRUE(LoadGamePictures(tree, c.scale, c.depth, "classic"));
-    SDL_Surface **const late[] = {&TakeoverBgPicture, &ConsoleFgPicture, &ConsoleBg1Picture, &ConsoleBg2Picture};
-    const int widths[] = {640, 400, 640, 640};
+    SDL_Surface **const late[LATE_PICTURES] = {&TakeoverBgPicture, &ConsoleFgPicture,        &ConsoleBg1Picture,
+                                               &ConsoleBg2Picture, &TakeoverElementsPicture, &ShipOnPicture,
+                                               &ShipOffPicture};
+    const int widths[LATE_PICTURES] = {640, 400, 640, 640, 724, 540, 540};
     for (SDL_Surface **picture : late) EXPECT_EQ(*picture, nullptr) << "decoded before its screen drew";
     for (SDL_RWops *portrait : PackedPortraits) EXPECT_EQ(portrait, nullptr) << "read before it was shown";
     for (int which = 0; which < LATE_PICTURES; which++) {
@@ -87,6 +88,9 @@ TEST_F(PicturesTest, ConsoleAndTakeoverPicturesAndPortraitsLoadWhenFirstNeeded) 
     }
     EXPECT_EQ(ConsoleBg2Picture->format->BitsPerPixel, c.depth) << "in the screen's format";
     EXPECT_NE(ConsoleFgPicture->format->Amask, 0u) << "the buttons keep their alpha";
+    // The takeover pieces are cut from the sheet as it is scaled.
+    EXPECT_LE(LeaderTile.x + LeaderTile.w, TakeoverElementsPicture->w);
+    EXPECT_LE(FrameTiles[TO_FRAME_PIECES - 1].x + FrameTiles[TO_FRAME_PIECES - 1].w, TakeoverElementsPicture->w);
     for (int type = 0; type < PORTRAIT_COUNT; type++) {
       SDL_RWops *portrait = PortraitStream(type);
       ASSERT_NE(portrait, nullptr) << type;
@@ -132,6 +136,8 @@ TEST_F(PicturesTest, HalfScaleAndThemeChangeScaleOnce) {
   EXPECT_EQ(UserRect.y, 32);
   EXPECT_EQ(ConsoleMenuItemRects[1].y, 122);
   EXPECT_EQ(MapBlockPictures[2][10]->w, 32);
+  ASSERT_NE(ShipOnPicture, nullptr) << "a theme change decodes all its sheets to check them";
+  EXPECT_EQ(ShipOnPicture->w, 270);
   EXPECT_EQ(FirstDigitRect.x, 4) << "read again from the theme and halved again";
   EXPECT_EQ(BannerPicture, banner);
   EXPECT_EQ(ComposeBlock, compose);
