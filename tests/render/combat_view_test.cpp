@@ -459,10 +459,9 @@ INSTANTIATE_TEST_SUITE_P(Scales, StatusStrip, ::testing::Values(StripCase{1.0f, 
                            return std::string(info.param.scale == 1.0f ? "full_32bit" : "half_16bit");
                          });
 
-// The droid pictures are all composed and encoded when the pictures are
-// loaded: drawing droids of every type in every phase composes none, and a
-// picture composed in play (after the cache is dropped) looks the same as one
-// made at loading.
+// Each droid picture is composed and encoded the first time a droid of its
+// type and phase is drawn, not when the pictures are loaded, and only once;
+// one composed again (after the cache is dropped) looks the same.
 struct ComposedDroids : ::testing::Test {
   TempTree tree;
   void TearDown() override {
@@ -483,20 +482,20 @@ struct ComposedDroids : ::testing::Test {
   }
 };
 
-TEST_F(ComposedDroids, PlayComposesNoneAndLoadingMakesTheSamePictures) {
+TEST_F(ComposedDroids, EachIsComposedWhenFirstDrawnAndOnlyOnce) {
   long before = ComposedDroidsMade();
   ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
   ASSERT_GT(DroidTypeCount, 0);
-  long loaded = ComposedDroidsMade();
-  int expected = 2 * (DroidTypeCount < 64 ? DroidTypeCount : 64) * DROID_PHASES;
-  EXPECT_EQ(loaded - before, expected);
-  // All of them already encoded for the screen: their first blit in play allocates nothing either.
-  EXPECT_EQ(ComposeAllDroids(), expected);
-  EXPECT_EQ(ComposedDroidsMade(), loaded);
+  EXPECT_EQ(ComposedDroidsMade(), before) << "the loading composes none";
 
   SetUpFixedScene();
   for (int type = 0; type < DroidTypeCount; type++) DrawEveryTypeAndPhase(type);
-  EXPECT_EQ(ComposedDroidsMade(), loaded);
+  long drawn = ComposedDroidsMade();
+  int every = 2 * (DroidTypeCount < 64 ? DroidTypeCount : 64) * DROID_PHASES;
+  EXPECT_EQ(drawn - before, every);
+  for (int type = 0; type < DroidTypeCount; type++) DrawEveryTypeAndPhase(type);
+  EXPECT_EQ(ComposedDroidsMade(), drawn) << "each is composed once";
+  long loaded = drawn;
 
   // The scene's own droids, from the loaded cache and then composed afresh.
   TearDownFixedScene();
