@@ -2,8 +2,6 @@
 // Drawing the combat view (deck, remains, droids, bullets, blasts, status strip) and the banner.
 #include "render/combat_view.h"
 
-#include <SDL_rotozoom.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +20,7 @@
 #include "render/fonts.h"
 #include "core/layout.h"
 #include "render/picture_set.h"
+#include "render/rescale.h"
 #include "render/text.h"
 #include "render/video.h"
 #include "sound/sound.h"
@@ -79,8 +78,7 @@ static void ComposeDroid(SDL_Surface *body, SDL_Surface *const digits[DIGIT_PICT
     if (name[i] < '0' || name[i] > '9') continue;
     SDL_Surface *digit = digits[name[i] - '0'];
     if (digit == nullptr) continue;
-    SDL_Rect to = {places[i]->x, places[i]->y, 0, 0};
-    SDL_BlitSurface(digit, nullptr, ComposeBlock, &to);
+    BlendKeepingAlpha(digit, ComposeBlock, places[i]->x, places[i]->y);
   }
 }
 
@@ -152,11 +150,13 @@ int ComposeAllDroids(void) {
       for (int phase = 0; phase < DROID_PHASES; phase++) {
         SDL_Surface *picture = ComposedPicture(kind, type, phase);
         if (picture == ComposeBlock) continue;
+        // SDL 1.2 marks an encoded picture; its compatibility layer over
+        // SDL2 encodes inside and marks nothing, so there each is blitted.
         if (encode && !(picture->flags & SDL_RLEACCEL)) {
           SDL_Rect one = {0, 0, 1, 1}, at = {0, 0, 0, 0};
           SDL_BlitSurface(picture, &one, Screen, &at);
         }
-        if (picture->flags & SDL_RLEACCEL) ready++;
+        ready++;
       }
   if (encode) {
     SDL_SetClipRect(Screen, &clip);
@@ -259,8 +259,7 @@ void PutBullet(int index) {
   if (phases <= 0) return;
   if (!b.pictures_made) {
     for (int k = 0; k < phases; k++) {
-      b.pictures[k] =
-          spec.pictures[k] != nullptr ? rotozoomSurface(spec.pictures[k], b.angle, 1.0, SMOOTHING_OFF) : nullptr;
+      b.pictures[k] = spec.pictures[k] != nullptr ? RotatedPicture(spec.pictures[k], b.angle) : nullptr;
       // Drawn unchanged in every frame of its flight: run-length encoded once.
       // The rotation's colour key would stand in the way; the alpha marks the corners.
       if (b.pictures[k] != nullptr && b.pictures[k]->format->Amask != 0) {

@@ -50,7 +50,7 @@ void ForgetComposedDroids(void);
 
 // Composes the pictures of every droid type of the ruleset in every phase, for
 // the Influencer and the enemies, and has them run-length encoded for Screen,
-// so that play allocates nothing for them. Returns how many are kept encoded.
+// so that play allocates nothing for them. Returns how many are kept ready.
 int ComposeAllDroids(void);
 
 // How many droid pictures have been composed and kept so far (for the tests).

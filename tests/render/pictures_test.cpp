@@ -20,6 +20,7 @@
 #include "support/render_support.h"
 #include "support/scripted_screen.h"
 #include "support/temp_tree.h"
+#include "support/test_screen.h"
 #include "support/test_support.h"
 
 namespace {
@@ -55,8 +56,10 @@ TEST_F(PicturesTest, EverythingLoadsAtItsDesignSizeAtScaleOne) {
   for (SDL_RWops *portrait : PackedPortraits) EXPECT_NE(portrait, nullptr);
   EXPECT_NE(FinalDroidPicture, nullptr);
   EXPECT_NE(DecalPictures[0], nullptr);
-  EXPECT_NE(ArrowCursor, nullptr);
-  EXPECT_NE(CrosshairCursor, nullptr);
+  if (VideoMakesPointers()) {  // not the compatibility layer on the dummy driver
+    EXPECT_NE(ArrowCursor, nullptr);
+    EXPECT_NE(CrosshairCursor, nullptr);
+  }
   EXPECT_NE(ShipOnPicture, nullptr);
   EXPECT_EQ(ComposeBlock->w, 64);
   EXPECT_EQ(BlockRect.w, 64);
@@ -145,7 +148,9 @@ TEST_F(PicturesTest, ReleaseClearsEverythingAndTheNextLoadKeepsNothingOfTheLast)
   testing::internal::CaptureStderr();
   ASSERT_TRUE(LoadGamePictures(without_ashes, 1.0f, 32, "classic"));
   testing::internal::GetCapturedStderr();
-  EXPECT_NE(ArrowCursor, nullptr) << "a first load again";
+  if (VideoMakesPointers()) {
+    EXPECT_NE(ArrowCursor, nullptr) << "a first load again";
+  }
   EXPECT_NE(QuilFont, nullptr);
   EXPECT_EQ(DecalPictures[0], nullptr);
   EXPECT_EQ(DecalPictures[1], nullptr);
