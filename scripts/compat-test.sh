@@ -14,7 +14,9 @@ OUT="$BUILD/compat-sdl"
 JOBS="$(nproc)"
 sh "$ROOT/scripts/setup.sh" libsdl2-2.0-0
 
+# The version apt offers now, or the one unpacked before when apt knows none.
 version="$(apt-cache show --no-all-versions libsdl1.2-compat 2>/dev/null | sed -n 's/^Version: //p')"
+[ -n "$version" ] || version="$(cat "$OUT/.version" 2>/dev/null || true)"
 [ -n "$version" ] || { echo "compat-test.sh: apt knows no libsdl1.2-compat (run apt-get update)" >&2; exit 1; }
 if [ "$(cat "$OUT/.version" 2>/dev/null)" != "$version" ]; then
   echo "== libsdl1.2-compat $version unpacked into $OUT"
