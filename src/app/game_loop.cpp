@@ -2,6 +2,8 @@
 // The frame loop: the steps of one frame in their fixed order, the per-frame counters, the victory test.
 #include "app/game_loop.h"
 
+#include "app/startup.h"
+
 #include <SDL.h>
 
 #include <climits>
@@ -214,6 +216,7 @@ void RunMissionLoop(void) {
     InitNewMission(MAIN_MISSION);
     ScaleShipRects(GameConfig.Vid_ScaleFactor);
     RunMissionIntro();
+    ReturnFreedMemory();
     while (!GameOver) RunFrame();
   }
 }
