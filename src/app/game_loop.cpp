@@ -33,8 +33,6 @@
 #include "world/map_queries.h"
 #include "world/ship.h"
 
-const char MAIN_MISSION[] = "Velmora.mission";
-
 enum { ALERT_LEVEL_MAX = 3, DECK_COLOR_DARK = 6 };
 
 void AdvanceFrameCounters(void) {

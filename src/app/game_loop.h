@@ -7,9 +7,6 @@
 
 #include "core/game_state.h"
 
-// The mission file every mission of the game starts from.
-extern const char MAIN_MISSION[];
-
 void AdvanceFrameCounters(void);
 void HandleSpecialKeys(void);
 // The pause loop: animation without movement until Space.

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/game_loop.h"
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/plain_file.h"
@@ -18,6 +17,7 @@
 #include "core/settings.h"
 #include "data/highscores.h"
 #include "play/bullets_blasts.h"
+#include "play/mission.h"
 #include "play/special_fields.h"
 #include "world/enemies.h"
 #include "world/influencer.h"
