@@ -40,12 +40,17 @@ static uint32_t DeviceTicks(void) {
 // A replay takes its time from the recording, the clock never read.
 uint32_t ClockTicks(void) { return RunClock(Replaying() ? 0 : DeviceTicks()); }
 
-// On the virtual clock the date is virtual too: 1 January 2026 at its start.
-static const int64_t VIRTUAL_EPOCH = 1767225600;
+static int fixed_calendar_on = 0;
+static int64_t fixed_calendar = 0;
+
+void UseFixedCalendar(int on, int64_t seconds) {
+  fixed_calendar_on = on;
+  fixed_calendar = seconds;
+}
 
 int64_t CalendarNow(void) {
   if (Replaying()) return RunCalendar(0);
-  return RunCalendar(virtual_on ? VIRTUAL_EPOCH + virtual_now / 1000 : (int64_t)time(nullptr));
+  return RunCalendar(fixed_calendar_on ? fixed_calendar : (int64_t)time(nullptr));
 }
 
 void ClockDelay(uint32_t ms) {

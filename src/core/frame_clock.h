@@ -13,6 +13,9 @@ uint32_t ClockTicks(void);
 void ClockDelay(uint32_t ms);
 // Seconds since 1970, for dates the player sees (a high score's).
 int64_t CalendarNow(void);
+// Scripting seam: with on set, the date is always seconds (a scripted run
+// gives the same recording on any day).
+void UseFixedCalendar(int on, int64_t seconds);
 
 // Test seam: with on set, time is virtual. It advances by ms on ClockDelay(ms)
 // and by step_per_read on each ClockTicks, so busy-waiting loops end too.

@@ -304,6 +304,7 @@ int main(int argc, char **argv) {
   joy_sensitivity = 1;
   GameOver = 0;
   UseVirtualClock(1, seed, 0);
+  UseFixedCalendar(1, 1767225600);  // 1 January 2026
   char record[] = "--record";
   char *game_argv[] = {argv[0], record, argv[2], nullptr};
   InitProgram(3, game_argv);
