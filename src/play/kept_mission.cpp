@@ -261,17 +261,38 @@ static int32_t GetInt(Reader &r, int32_t low, int32_t high, const char *what) {
   return r.failed ? low : value;
 }
 
-// A finite number; no timer, position or energy of the game is ever
-// infinite or not a number, and such a value would spread.
+// A finite number of sane size; no timer, position or energy of the game is
+// ever infinite, not a number or beyond a billion, and such a value would
+// spread (into the steps of a shot's flight, say).
 static float GetFloat(Reader &r, const char *what) {
   uint32_t bits = GetU32(r);
   float value;
   memcpy(&value, &bits, 4);
-  if (!r.failed && !std::isfinite(value)) {
-    Fail(r, "its %s is not a finite number", what);
+  if (!r.failed && !(std::fabs(value) <= 1e9f)) {
+    Fail(r, "its %s is not a number of the game", what);
     return 0;
   }
   return r.failed ? 0 : value;
+}
+
+// The score alone may grow beyond a billion (it carries over from mission to
+// mission); it is only ever cut to whole numbers within their range.
+static float GetScore(Reader &r) {
+  uint32_t bits = GetU32(r);
+  float value;
+  memcpy(&value, &bits, 4);
+  if (!r.failed && !std::isfinite(value)) {
+    Fail(r, "its score is not a number of the game");
+    return 0;
+  }
+  return r.failed ? 0 : value;
+}
+
+// A point on the deck or just beside it (a body or a shot at the edge).
+static void CheckOnDeck(Reader &r, float x, float y, const Level *level, const char *what) {
+  const float MARGIN = 2;
+  if (!r.failed && (x < -MARGIN || y < -MARGIN || x > level->xlen + MARGIN || y > level->ylen + MARGIN))
+    Fail(r, "%s lies at (%g, %g), off deck %d", what, (double)x, (double)y, level->number);
 }
 
 // A finite number from low to high.
@@ -356,14 +377,14 @@ static bool IsShipDeckNumber(int number) { return DeckWithNumber(number) != null
 static void GetPlayState(Reader &r) {
   const int32_t BIG = 2000000000;
   ExpectTag(r, "GAME");
-  float score = GetFloatIn(r, -1e12f, 1e12f, "score");
+  float score = GetScore(r);
   int32_t shown = GetInt(r, -BIG, BIG, "shown score");
-  float death_count = GetFloatIn(r, 0, 1e12f, "kill weight");
+  float death_count = GetFloatIn(r, 0, 1e9f, "kill weight");
   int32_t alert = GetInt(r, 0, 3, "alert level");
   float blast_sound = GetFloat(r, "blast sound timer");
   float refresh_sound = GetFloat(r, "refresh sound timer");
   float door_timer = GetFloat(r, "door timer");
-  float refresh_phase = GetFloatIn(r, 0, 1e12f, "refresh phase");
+  float refresh_phase = GetFloatIn(r, 0, 1e9f, "refresh phase");
   uint32_t alert_sound = GetU32(r);
   int32_t recharge = GetInt(r, 1, 3, "refresh count");
   int32_t history = GetInt(r, 0, INFLUENCER_HISTORY_SIZE - 1, "position history index");
@@ -442,8 +463,7 @@ static void GetPlayState(Reader &r) {
                                         "Influencer's cry time", "Influencer's sound time", "Influencer's remark time"};
   for (int k = 0; k < 12; k++) f[k] = GetFloat(r, NAMES[k]);
   const Level *here = curShip.levels[deck];
-  if (!r.failed && (f[2] < -1 || f[3] < -1 || f[2] > here->xlen || f[3] > here->ylen))
-    Fail(r, "the Influencer stands at (%g, %g), off its deck", (double)f[2], (double)f[3]);
+  CheckOnDeck(r, f[2], f[3], here, "the Influencer");
   if (!r.failed && (f[7] < 0 || f[7] >= 8)) Fail(r, "the Influencer's phase (%g) is outside 0 to 8", (double)f[7]);
   const char *text = GetText(r, "Influencer's remark");
   if (r.apply) {
@@ -482,6 +502,7 @@ static void GetPlayState(Reader &r) {
     float ef[6];
     for (float &v : ef) v = GetFloat(r, "droid's position, speed, energy or phase");
     if (!r.failed && (ef[5] < 0 || ef[5] >= 8)) Fail(r, "a droid's phase (%g) is outside 0 to 8", (double)ef[5]);
+    if (!r.failed && edeck != -1) CheckOnDeck(r, ef[0], ef[1], DeckWithNumber(edeck), "a droid");
     int32_t target = GetInt(r, -1, MAX_WAYPOINTS_ON_LEVEL - 1, "droid's waypoint");
     int32_t previous = GetInt(r, -1, MAX_WAYPOINTS_ON_LEVEL - 1, "droid's waypoint");
     int32_t estatus = GetInt(r, 0, STATUS_COUNT - 1, "droid's status");
@@ -517,6 +538,8 @@ static void GetPlayState(Reader &r) {
     if (r.failed) break;
     float bf[6];
     for (float &v : bf) v = GetFloat(r, "shot's position or speed");
+    CheckOnDeck(r, bf[0], bf[1], here, "a shot");
+    CheckOnDeck(r, bf[2], bf[3], here, "a shot");
     uint8_t btype = GetU8(r);
     if (!r.failed && btype != STATUS_OUT && !IsValidBulletType(btype))
       Fail(r, "a shot has the type %d, which the ruleset lacks", btype);
@@ -549,6 +572,7 @@ static void GetPlayState(Reader &r) {
     if (r.failed) break;
     float x = GetFloat(r, "blast's position");
     float y = GetFloat(r, "blast's position");
+    CheckOnDeck(r, x, y, here, "a blast");
     int32_t btype = (int32_t)GetU32(r);
     if (!r.failed && btype != BULLET_BLAST && btype != DROID_BLAST && btype != STATUS_OUT)
       Fail(r, "a blast has the type %d", (int)btype);
