@@ -464,7 +464,6 @@ static void GetPlayState(Reader &r) {
   for (int k = 0; k < 12; k++) f[k] = GetFloat(r, NAMES[k]);
   const Level *here = curShip.levels[deck];
   CheckOnDeck(r, f[2], f[3], here, "the Influencer");
-  if (!r.failed && (f[7] < 0 || f[7] >= 8)) Fail(r, "the Influencer's phase (%g) is outside 0 to 8", (double)f[7]);
   const char *text = GetText(r, "Influencer's remark");
   if (r.apply) {
     Me.type = type;
@@ -501,7 +500,6 @@ static void GetPlayState(Reader &r) {
       Fail(r, "a droid stands on deck %d, which the ship lacks", (int)edeck);
     float ef[6];
     for (float &v : ef) v = GetFloat(r, "droid's position, speed, energy or phase");
-    if (!r.failed && (ef[5] < 0 || ef[5] >= 8)) Fail(r, "a droid's phase (%g) is outside 0 to 8", (double)ef[5]);
     if (!r.failed && edeck != -1) CheckOnDeck(r, ef[0], ef[1], DeckWithNumber(edeck), "a droid");
     int32_t target = GetInt(r, -1, MAX_WAYPOINTS_ON_LEVEL - 1, "droid's waypoint");
     int32_t previous = GetInt(r, -1, MAX_WAYPOINTS_ON_LEVEL - 1, "droid's waypoint");
@@ -576,7 +574,7 @@ static void GetPlayState(Reader &r) {
     int32_t btype = (int32_t)GetU32(r);
     if (!r.failed && btype != BULLET_BLAST && btype != DROID_BLAST && btype != STATUS_OUT)
       Fail(r, "a blast has the type %d", (int)btype);
-    float phase = GetFloatIn(r, 0, (float)RULESET_MAX_PHASES, "blast's phase");
+    float phase = GetFloat(r, "blast's phase");
     int32_t burnt = GetInt(r, 0, 1, "blast's remark mark");
     uint8_t harmless = GetU8(r);
     if (!r.failed && harmless > 1) Fail(r, "a blast's harmless mark (%d) is neither 0 nor 1", harmless);

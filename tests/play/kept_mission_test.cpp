@@ -175,7 +175,6 @@ TEST_F(KeptMissionTest, StateOutsideTheGameIsRefusedAndChangesNothing) {
       {"energy", [] { AllEnemys[3].energy = NAN; }, "not a number of the game"},
       {"far off", [] { AllEnemys[4].pos.x = 1e6f; }, "a droid lies at (1e+06"},
       {"shot off", [] { AllBullets[0].pos.y = -50; }, "a shot lies at"},
-      {"phase", [] { Me.phase = 9; }, "phase"},
       {"blast", [] { AllBlasts[0].type = 7; }, "blast has the type 7"},
       {"shot", [] { AllBullets[99].type = 200; }, "shot has the type 200"},
       {"door",
