@@ -57,12 +57,8 @@ int MenuCursorStep(int cursor, int line_count, int delta) {
 
 int ToggledSetting(int value) { return value == 0 ? 1 : 0; }
 
-void PrepareMenuScreen(int with_droids) {
-  HoldFrameDuration();
-  SDL_SetClipRect(Screen, nullptr);
-  Me.status = STATUS_MENU;
-  ClearScreen();
-  DrawGamePicture(with_droids);
+// The screen as it is now becomes the menu background; the menu font is set.
+static void KeepMenuBackground(void) {
   if (menu_background != nullptr) SDL_FreeSurface(menu_background);
   // A copy in the screen's own format, so drawing it back changes no pixel.
   menu_background = Screen != nullptr ? SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE) : nullptr;
@@ -70,6 +66,15 @@ void PrepareMenuScreen(int with_droids) {
   HidePointer();
   SelectFont(MenuFont);
   line_height = GlyphHeight(MenuFont) + 2;
+}
+
+void PrepareMenuScreen(int with_droids) {
+  HoldFrameDuration();
+  SDL_SetClipRect(Screen, nullptr);
+  Me.status = STATUS_MENU;
+  ClearScreen();
+  DrawGamePicture(with_droids);
+  KeepMenuBackground();
 }
 
 // The background, the Influencer in front of the selected line, every line, flipped.
@@ -521,12 +526,7 @@ static void PrepareStartMenuScreen(void) {
   HoldFrameDuration();
   SDL_SetClipRect(Screen, nullptr);
   MakeGridOnScreen(&ScreenRect);
-  if (menu_background != nullptr) SDL_FreeSurface(menu_background);
-  menu_background = Screen != nullptr ? SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE) : nullptr;
-  ResetWheel();
-  HidePointer();
-  SelectFont(MenuFont);
-  line_height = GlyphHeight(MenuFont) + 2;
+  KeepMenuBackground();
 }
 
 int AskResumeMission(void) {
