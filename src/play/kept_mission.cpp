@@ -709,7 +709,7 @@ int ReadKeptMission(const unsigned char *in, size_t size, int apply, char *reaso
 
 // ---- Keeping, forgetting, resuming ----
 
-static char note[KEPT_REASON_SIZE + FIND_FILE_PATH_SIZE + 200] = "";
+static char note[KEPT_REASON_SIZE + 3 * FIND_FILE_PATH_SIZE + 300] = "";
 
 const char *KeptMissionNote(void) { return note; }
 
@@ -763,19 +763,37 @@ void ForgetKeptMission(void) {
     DebugLog(0, "\nThe kept mission %s could not be removed: %s\n", path, strerror(errno));
 }
 
-// Renames the unreadable file beside itself, so nothing in it is lost, and notes why.
+// The name of a file of the settings folder as the player knows it.
+static const char *InSettingsFolder(const char *path, char *shown, size_t size) {
+  const char *slash = strrchr(path, '/');
+  snprintf(shown, size, "~/.corvaneClassic/%s", slash != nullptr ? slash + 1 : path);
+  return shown;
+}
+
+// Renames the unreadable file beside itself, so nothing in it is lost, and
+// says why: in full on standard error, in short for the screen.
 static void SetAside(const char *path, const char *reason) {
   char aside[FIND_FILE_PATH_SIZE + 20];
   snprintf(aside, sizeof aside, "%s.unreadable", path);
   for (int k = 2; k <= 100 && PathKind(aside) != PATH_MISSING; k++)
     snprintf(aside, sizeof aside, "%s.unreadable-%d", path, k);
-  if (rename(path, aside) == 0)
-    snprintf(note, sizeof note, "The kept mission %s cannot be resumed: %s. It is set aside as %s.", path, reason,
-             aside);
+  int renamed = rename(path, aside) == 0;
+  const char *fault = renamed ? "" : strerror(errno);
+  if (renamed)
+    DebugLog(0, "\nThe kept mission %s cannot be resumed: %s. It is set aside as %s.\n", path, reason, aside);
   else
-    snprintf(note, sizeof note, "The kept mission %s cannot be resumed: %s. It could not be set aside (%s).", path,
-             reason, strerror(errno));
-  DebugLog(0, "\n%s\n", note);
+    DebugLog(0, "\nThe kept mission %s cannot be resumed: %s. It could not be set aside (%s).\n", path, reason, fault);
+  char shown[FIND_FILE_PATH_SIZE + 40], shown_aside[FIND_FILE_PATH_SIZE + 40];
+  InSettingsFolder(path, shown, sizeof shown);
+  InSettingsFolder(aside, shown_aside, sizeof shown_aside);
+  if (renamed)
+    snprintf(note, sizeof note,
+             "The kept mission %s cannot be resumed: %s.\n\nIt is set aside as %s.\n\nA new mission starts.", shown,
+             reason, shown_aside);
+  else
+    snprintf(note, sizeof note,
+             "The kept mission %s cannot be resumed: %s.\n\nIt could not be set aside (%s).\n\nA new mission starts.",
+             shown, reason, fault);
 }
 
 static unsigned char *prepared = nullptr;

@@ -65,7 +65,8 @@ enum { KEPT_NONE = 0, KEPT_READY = 1, KEPT_SET_ASIDE = 2 };
 int PrepareKeptMission(const char *name);
 // After KEPT_READY: the prepared state set; 0, or -1 (then a new mission is due).
 int ResumePreparedMission(void);
-// The last report on a kept file that could not be read or kept.
+// The last report on a kept file that could not be read or kept, for the
+// screen: the files named as in the settings folder ("~/.corvaneClassic/...").
 const char *KeptMissionNote(void);
 
 #endif

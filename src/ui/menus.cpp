@@ -520,11 +520,12 @@ void AskQuit(void) {
   }
 }
 
-// The screen as it stands (the title picture at start-up), darkened, as the
+// The title picture, clean of the start-up's progress lines, darkened: the
 // background of a menu drawn before any deck is shown.
 static void PrepareStartMenuScreen(void) {
   HoldFrameDuration();
   SDL_SetClipRect(Screen, nullptr);
+  ShowPicture(find_file("title.jpg", "graphics/", PLAIN_DIR, CRITICAL));
   MakeGridOnScreen(&ScreenRect);
   KeepMenuBackground();
 }
@@ -556,7 +557,9 @@ int AskResumeMission(void) {
 void ShowStartNote(const char *note) {
   PrepareStartMenuScreen();
   if (menu_background != nullptr) SDL_BlitSurface(menu_background, nullptr, Screen, nullptr);
-  ShowWrappedText(note, UserRect.x + UserRect.w / 20, UserRect.y + UserRect.h / 4, &UserRect);
+  SDL_Rect text = {(Sint16)(ScreenRect.x + ScreenRect.w / 16), (Sint16)(ScreenRect.y + ScreenRect.h / 3),
+                   (Uint16)(ScreenRect.w - ScreenRect.w / 8), (Uint16)(ScreenRect.h - ScreenRect.h / 3)};
+  ShowWrappedText(note, text.x, text.y, &text);
   FlipDisplay();
   ConfirmTaken();
   uint32_t t0 = ClockTicks();

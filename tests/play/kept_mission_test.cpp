@@ -237,10 +237,10 @@ TEST_F(KeptMissionTest, UnreadableFilesAreSetAsideWithTheirReason) {
     std::string aside = KeptPath() + (n == 0 ? ".unreadable" : ".unreadable-" + std::to_string(n + 1));
     EXPECT_FALSE(FileExists(KeptPath())) << c.what;
     EXPECT_EQ(ReadTextFile(aside), std::string(c.bytes.begin(), c.bytes.end())) << c.what;
-    std::string note = KeptMissionNote();
-    EXPECT_NE(note.find(KeptPath()), std::string::npos) << note;
+    std::string note = KeptMissionNote(), shown_aside = aside.substr(aside.rfind('/') + 1);
+    EXPECT_NE(note.find("~/.corvaneClassic/kept-mission cannot be resumed"), std::string::npos) << note;
     EXPECT_NE(note.find(reason), std::string::npos) << note;
-    EXPECT_NE(note.find(aside), std::string::npos) << note;
+    EXPECT_NE(note.find("set aside as ~/.corvaneClassic/" + shown_aside + "."), std::string::npos) << note;
     n++;
   }
 }

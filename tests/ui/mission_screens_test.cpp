@@ -487,7 +487,8 @@ TEST_F(MissionCycleTest, UnreadableKeptMissionIsReportedSetAsideAndANewMissionSt
   StartNextMission(1);
   EXPECT_TRUE(screens.briefing);
   EXPECT_GE(screens.Distinct(), 1u);
-  EXPECT_NE(std::string(KeptMissionNote()).find(kept + " cannot be resumed"), std::string::npos) << KeptMissionNote();
+  EXPECT_NE(std::string(KeptMissionNote()).find("kept-mission cannot be resumed"), std::string::npos)
+      << KeptMissionNote();
   EXPECT_EQ(ReadTextFile(kept + ".unreadable"), "CORVKEPT and then nothing of use");
   EXPECT_FALSE(FileExists(kept));
   EXPECT_EQ(Me.status, STATUS_MOBILE);
