@@ -75,6 +75,7 @@ struct KeptMissionTest : ::testing::Test {
     NoteMissionIdentity("Velmora.mission");
     Score = 0;
     ShownScore = 0;
+    GameOver = 0;  // as the mission's intro leaves it
     StartHeadlessRun(20);
     PlayFrames(150, 1);
     // Two droids of the deck destroyed, one burning, a shot in flight, remarks.
