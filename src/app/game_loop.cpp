@@ -2,6 +2,8 @@
 // The frame loop: the steps of one frame in their fixed order, the per-frame counters, the victory test.
 #include "app/game_loop.h"
 
+#include "app/startup.h"
+
 #include <SDL.h>
 
 #include <climits>
@@ -237,6 +239,7 @@ void StartNextMission(int first) {
 void RunMissionLoop(void) {
   for (int first = 1;; first = 0) {
     StartNextMission(first);
+    ReturnFreedMemory();
     while (!GameOver) RunFrame();
     MissionInPlay = 0;
   }

@@ -44,9 +44,7 @@ void ScaleLayoutRects(float factor) {
   ScaleTakeoverLayout(factor);
 }
 
-// Scales a picture and converts it back to the screen's format, so the frame
-// stays plain blits; a picture with alpha keeps it, blended or copied.
-static void RescaleForScreen(SDL_Surface **picture, float factor, int blend) {
+void RescaleForScreen(SDL_Surface **picture, float factor, int blend) {
   if (*picture == nullptr) return;
   int alpha = (*picture)->format->Amask != 0;
   ScalePicture(picture, factor);

@@ -27,6 +27,7 @@
 #include "play/mission.h"
 #include "render/combat_view.h"
 #include "render/picture_set.h"
+#include "render/pictures.h"
 #include "render/video.h"
 #include "shipsystems/console.h"
 #include "shipsystems/droid_pages.h"
@@ -176,6 +177,7 @@ void ShowTakeoverBoard(ShownDisplay &display) {
   CapsuleRow[1] = 10;
   // As the takeover shows the board: its background, the banner with the bout's countdown.
   UserRect = UserRectClassic;
+  LoadLatePicture(LATE_TAKEOVER_BG);
   SDL_BlitSurface(TakeoverBgPicture, nullptr, Screen, nullptr);
   ShowBanner("Finish-42", nullptr, BANNER_FORCE);
   DrawTakeoverBoard();
