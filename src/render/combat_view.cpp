@@ -2,8 +2,6 @@
 // Drawing the combat view (deck, remains, droids, bullets, blasts, status strip) and the banner.
 #include "render/combat_view.h"
 
-#include <SDL_rotozoom.h>
-
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +22,7 @@
 #include "core/layout.h"
 #include "render/picture_copy.h"
 #include "render/picture_set.h"
+#include "render/rescale.h"
 #include "render/text.h"
 #include "render/video.h"
 #include "sound/sound.h"
@@ -77,8 +76,7 @@ static void ComposeDroid(SDL_Surface *body, SDL_Surface *const digits[DIGIT_PICT
     if (name[i] < '0' || name[i] > '9') continue;
     SDL_Surface *digit = digits[name[i] - '0'];
     if (digit == nullptr) continue;
-    SDL_Rect to = {places[i]->x, places[i]->y, 0, 0};
-    SDL_BlitSurface(digit, nullptr, ComposeBlock, &to);
+    BlendKeepingAlpha(digit, ComposeBlock, places[i]->x, places[i]->y);
   }
 }
 
@@ -121,47 +119,6 @@ static SDL_Surface *ComposedPicture(int kind, int type, int phase) {
   SDL_SetAlpha(entry.picture, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
   snprintf(entry.name, sizeof entry.name, "%s", Druidmap[type].name);
   return entry.picture;
-}
-
-// The screen's top left pixel, copied as it is in memory.
-static int CopyFirstPixel(Uint8 *bytes, int to_screen) {
-  if (SDL_LockSurface(Screen) != 0) return 0;
-  Uint8 *pixel = (Uint8 *)Screen->pixels;
-  int size = Screen->format->BytesPerPixel;
-  if (pixel != nullptr && size <= 4) memcpy(to_screen ? pixel : bytes, to_screen ? bytes : pixel, size);
-  SDL_UnlockSurface(Screen);
-  return pixel != nullptr && size <= 4;
-}
-
-int ComposeAllDroids(void) {
-  int types = DroidTypeCount < COMPOSED_TYPES ? DroidTypeCount : COMPOSED_TYPES;
-  // SDL encodes a picture's runs at its first blit onto a new destination
-  // (and frees its pixels then): one pixel blitted onto the screen does it
-  // now, and the screen's pixel is put back.
-  Uint8 first_pixel[4];
-  int encode = Screen != nullptr && CopyFirstPixel(first_pixel, 0);
-  SDL_Rect clip = {0, 0, 0, 0};
-  if (encode) {
-    SDL_GetClipRect(Screen, &clip);
-    SDL_SetClipRect(Screen, nullptr);
-  }
-  int ready = 0;
-  for (int kind = 0; kind < COMPOSED_KINDS; kind++)
-    for (int type = 0; type < types; type++)
-      for (int phase = 0; phase < DROID_PHASES; phase++) {
-        SDL_Surface *picture = ComposedPicture(kind, type, phase);
-        if (picture == ComposeBlock) continue;
-        if (encode && !(picture->flags & SDL_RLEACCEL)) {
-          SDL_Rect one = {0, 0, 1, 1}, at = {0, 0, 0, 0};
-          SDL_BlitSurface(picture, &one, Screen, &at);
-        }
-        if (picture->flags & SDL_RLEACCEL) ready++;
-      }
-  if (encode) {
-    SDL_SetClipRect(Screen, &clip);
-    CopyFirstPixel(first_pixel, 1);
-  }
-  return ready;
 }
 
 long ComposedDroidsMade(void) { return composed_count; }
@@ -270,8 +227,7 @@ void PutBullet(int index) {
   if (phases <= 0) return;
   if (!b.pictures_made) {
     for (int k = 0; k < phases; k++) {
-      b.pictures[k] =
-          spec.pictures[k] != nullptr ? rotozoomSurface(spec.pictures[k], b.angle, 1.0, SMOOTHING_OFF) : nullptr;
+      b.pictures[k] = spec.pictures[k] != nullptr ? RotatedPicture(spec.pictures[k], b.angle) : nullptr;
       // Drawn unchanged in every frame of its flight: run-length encoded once.
       // The rotation's colour key would stand in the way; the alpha marks the corners.
       if (b.pictures[k] != nullptr && b.pictures[k]->format->Amask != 0) {

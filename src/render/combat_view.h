@@ -54,11 +54,6 @@ void ForgetDeckPicture(void);
 // How many frames have drawn the deck from the kept picture (for the tests).
 long DeckPictureCopies(void);
 
-// Composes the pictures of every droid type of the ruleset in every phase, for
-// the Influencer and the enemies, and has them run-length encoded for Screen,
-// so that play allocates nothing for them. Returns how many are kept encoded.
-int ComposeAllDroids(void);
-
 // How many droid pictures have been composed and kept so far (for the tests).
 long ComposedDroidsMade(void);
 

@@ -123,6 +123,45 @@ SDL_Surface *MakeAlphaBlock(int w, int h) {
   return block;
 }
 
+// The alpha values of the area x0..x1, y0..y1 of a 32-bit surface, copied
+// into kept (to_surface 0) or back from it.
+static void CopyAlpha(SDL_Surface *surface, SDL_Rect area, Uint8 *kept, int to_surface) {
+  const Uint32 mask = surface->format->Amask;
+  const int shift = surface->format->Ashift;
+  for (int row = 0; row < area.h; row++) {
+    Uint32 *pixel = (Uint32 *)((Uint8 *)surface->pixels + (area.y + row) * surface->pitch) + area.x;
+    Uint8 *alpha = kept + row * area.w;
+    for (int column = 0; column < area.w; column++) {
+      if (to_surface)
+        pixel[column] = (pixel[column] & ~mask) | (Uint32)alpha[column] << shift;
+      else
+        alpha[column] = (Uint8)((pixel[column] & mask) >> shift);
+    }
+  }
+}
+
+void BlendKeepingAlpha(SDL_Surface *picture, SDL_Surface *onto, int x, int y) {
+  SDL_Rect to = {(Sint16)x, (Sint16)y, 0, 0};
+  // The part of the surface the blit can touch.
+  int x0 = x > 0 ? x : 0, y0 = y > 0 ? y : 0;
+  int x1 = x + picture->w < onto->w ? x + picture->w : onto->w;
+  int y1 = y + picture->h < onto->h ? y + picture->h : onto->h;
+  SDL_Rect area = {(Sint16)x0, (Sint16)y0, (Uint16)(x1 > x0 ? x1 - x0 : 0), (Uint16)(y1 > y0 ? y1 - y0 : 0)};
+  Uint8 *kept = nullptr;
+  if (onto->format->Amask != 0 && onto->format->BytesPerPixel == 4 && area.w > 0 && area.h > 0)
+    kept = (Uint8 *)malloc((size_t)area.w * area.h);
+  if (kept != nullptr && SDL_LockSurface(onto) == 0) {
+    CopyAlpha(onto, area, kept, 0);
+    SDL_UnlockSurface(onto);
+  }
+  SDL_BlitSurface(picture, nullptr, onto, &to);
+  if (kept != nullptr && SDL_LockSurface(onto) == 0) {
+    CopyAlpha(onto, area, kept, 1);
+    SDL_UnlockSurface(onto);
+  }
+  free(kept);
+}
+
 void FreePicture(SDL_Surface **picture) {
   if (*picture != nullptr) SDL_FreeSurface(*picture);
   *picture = nullptr;

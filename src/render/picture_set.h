@@ -52,6 +52,11 @@ extern const char *const CrosshairCursorImage[];
 SDL_Surface *ToScreenFormat(SDL_Surface *picture, int with_alpha);
 // A new empty surface of w x h in the screen's format with alpha, blending on.
 SDL_Surface *MakeAlphaBlock(int w, int h);
+// Blends picture onto a surface with alpha at (x, y), keeping the alpha of
+// onto as it was, so the picture colours what is there without changing its
+// shape. SDL 1.2 blends so by itself; its compatibility layer over SDL2 now
+// and then leaves other alpha values there, so they are put back here.
+void BlendKeepingAlpha(SDL_Surface *picture, SDL_Surface *onto, int x, int y);
 // Frees *picture and clears the reference.
 void FreePicture(SDL_Surface **picture);
 

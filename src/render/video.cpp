@@ -109,7 +109,9 @@ void OpenVideo(void) {
   }
   VideoInfo = SDL_GetVideoInfo();
   DebugLog(1, "Got video mode: ");
-  SetDisplayGamma(1.0f);
+  // The display keeps its own gamma until the player sets one: asking for
+  // 1.0 is no change under SDL 1.2, but its compatibility layer over SDL2
+  // darkens a 16-bit X display to a quarter with it.
   GameConfig.Current_Gamma_Correction = 1.0f;
 }
 

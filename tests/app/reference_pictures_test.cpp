@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Every screen of the game as the player's display shows it, at scale 1.0
 // and at the handheld's 0.5, compared with its committed reference picture:
-// exactly at 32 bits, and within a small tolerance at 16 bits, region by
-// region. The screens run as in the game, with the game's own pictures,
+// exactly at 32 bits (within the rounding of its blends under the
+// compatibility layer over SDL2), and within a small tolerance at 16 bits,
+// region by region. The screens run as in the game, with the game's own pictures,
 // fonts, ship and mission, on the virtual clock with pushed input, and the
 // picture is taken from what they pushed to the display while they wait for
 // the player. scripts/update_reference_pictures.sh draws them all anew; run it
@@ -360,7 +361,9 @@ TEST_P(ReferencePictures, ScreenMatchesItsReference) {
   std::vector<PictureRegion> regions = {{"banner", {0, 0, BannerRect.w, BannerRect.h}},
                                         {"status strip", StatusTextRect},
                                         {"combat window", UserRectFull}};
-  PictureTolerance tolerance = c.depth == 32 ? ExactPicture : SixteenBitPicture;
+  PictureTolerance tolerance = c.depth == 16               ? SixteenBitPicture
+                               : SdlIsCompatibilityLayer() ? CompatibilityLayerPicture
+                                                           : ExactPicture;
   std::string reference = CORVANE_FIXTURES "/render/reference/" + CaseName(c) + ".png";
   std::string message;
   EXPECT_TRUE(MatchesReference(display.taken, reference, regions, tolerance, &message)) << message;

@@ -20,6 +20,7 @@
 #include "support/render_support.h"
 #include "support/scripted_screen.h"
 #include "support/temp_tree.h"
+#include "support/test_screen.h"
 #include "support/test_support.h"
 
 namespace {
@@ -54,8 +55,10 @@ TEST_F(PicturesTest, EverythingLoadsAtItsDesignSizeAtScaleOne) {
   for (int k = 0; k < Blastmap[1].phases; k++) ASSERT_NE(Blastmap[1].pictures[k], nullptr);
   EXPECT_NE(FinalDroidPicture, nullptr);
   EXPECT_NE(DecalPictures[0], nullptr);
-  EXPECT_NE(ArrowCursor, nullptr);
-  EXPECT_NE(CrosshairCursor, nullptr);
+  if (VideoMakesPointers()) {  // not the compatibility layer on the dummy driver
+    EXPECT_NE(ArrowCursor, nullptr);
+    EXPECT_NE(CrosshairCursor, nullptr);
+  }
   EXPECT_EQ(ComposeBlock->w, 64);
   EXPECT_EQ(BlockRect.w, 64);
   EXPECT_EQ(BannerPicture->w, 640);
@@ -198,7 +201,9 @@ TEST_F(PicturesTest, ReleaseClearsEverythingAndTheNextLoadKeepsNothingOfTheLast)
   testing::internal::CaptureStderr();
   ASSERT_TRUE(LoadGamePictures(without_ashes, 1.0f, 32, "classic"));
   testing::internal::GetCapturedStderr();
-  EXPECT_NE(ArrowCursor, nullptr) << "a first load again";
+  if (VideoMakesPointers()) {
+    EXPECT_NE(ArrowCursor, nullptr) << "a first load again";
+  }
   EXPECT_NE(QuilFont, nullptr);
   EXPECT_EQ(DecalPictures[0], nullptr);
   EXPECT_EQ(DecalPictures[1], nullptr);

@@ -17,6 +17,7 @@
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "support/temp_tree.h"
+#include "support/test_screen.h"
 #include "support/test_support.h"
 #include "world/ship.h"
 
@@ -186,7 +187,12 @@ TEST_F(SoundTest, AnAudioDeviceThatCannotBeOpenedTurnsSoundOff) {
   std::string err = testing::internal::GetCapturedStderr();
   setenv("SDL_AUDIODRIVER", old.c_str(), 1);
   EXPECT_EQ(sound_on, 0);
-  EXPECT_NE(err.find("WARNING: SDL audio channel could not be opened. \nSDL Mixer Error: "), std::string::npos) << err;
+  // SDL 1.2 starts audio on any driver name and fails to open the channel;
+  // its compatibility layer over SDL2 already refuses to start audio.
+  const char *refusal = SdlIsCompatibilityLayer()
+                            ? "WARNING: SDL Sound subsystem could not be initialized.\n"
+                            : "WARNING: SDL audio channel could not be opened. \nSDL Mixer Error: ";
+  EXPECT_NE(err.find(refusal), std::string::npos) << err;
   EXPECT_NE(err.find("\nContinuing with sound disabled\n"), std::string::npos) << err;
   EXPECT_EQ(SampleHandles[1], nullptr);
 }
