@@ -12,6 +12,7 @@
 #include "core/game_state.h"
 #include "core/recording.h"
 #include "data/highscores.h"
+#include "play/kept_mission.h"
 #include "support/test_support.h"
 
 namespace {
@@ -111,7 +112,8 @@ TEST(Replay, EveryDemoMatchesItsRecordingTwiceAlike) {
 }
 
 // The defeat of this demo enters a high score, which a played run saves at
-// once; the player's settings would change the run if the replay used them.
+// once; the player's settings would change the run if the replay used them,
+// and a kept mission would be offered or set aside.
 TEST(Replay, KeepsThePlayersFilesAndUsesTheRecordedSettings) {
   std::string home = MakeTempDir();
   RunProgram("mkdir -p '" + home + "/.corvaneClassic'");
@@ -129,11 +131,19 @@ TEST(Replay, KeepsThePlayersFilesAndUsesTheRecordedSettings) {
   }
   WriteTextFile(home + "/.corvaneClassic/highscores", scores);
 
+  // A kept mission that cannot be read: a played start would set it aside
+  // and say so; a replay neither offers nor touches a kept mission.
+  const std::string kept = home + "/.corvaneClassic/" + KEPT_MISSION_FILE_NAME;
+  WriteTextFile(kept, "no mission of ours");
+
   ProgramResult r = Replay(kDemos + "takeover_lost.run", home);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(LastLine(r.out).find("matches the recording"), std::string::npos) << r.out;
   EXPECT_EQ(ReadTextFile(home + "/.corvaneClassic/config"), config);
   EXPECT_EQ(ReadTextFile(home + "/.corvaneClassic/highscores"), scores);
+  EXPECT_EQ(ReadTextFile(kept), "no mission of ours");
+  EXPECT_EQ(RunProgram("ls '" + home + "/.corvaneClassic'").out,
+            "config\nhighscores\n" + std::string(KEPT_MISSION_FILE_NAME) + "\n");
 }
 
 TEST(Replay, ADamagedRecordingIsRefusedInOneLineNamingTheFile) {
@@ -211,8 +221,13 @@ TEST(Replay, ARecordedRunIsWrittenAlikeAndReplays) {
   std::string dir = MakeTempDir();
   WriteTextFile(dir + "/short.script",
                 "seed 77\nwait 1500\ntap space\nwait 500\ntap space\nwait 2000\ntap right 300\ntap q\ntap y\n");
+  // A kept mission of the player's is neither offered nor set aside in a recorded run.
+  std::string home = MakeTempDir();
+  RunProgram("mkdir -p '" + home + "/.corvaneClassic'");
+  const std::string kept = home + "/.corvaneClassic/" + KEPT_MISSION_FILE_NAME;
+  WriteTextFile(kept, "no mission of ours");
   auto record = [&](const std::string &out) {
-    return RunProgram("cd '" CORVANE_SOURCE_DIR "' && HOME='" + MakeTempDir() + "' timeout 120 " +
+    return RunProgram("cd '" CORVANE_SOURCE_DIR "' && HOME='" + home + "' timeout 120 " +
                       ProgramWords(CORVANE_BINARY_DIR "/corvane-demo") + " '" + dir + "/short.script' '" + out + "'");
   };
   ProgramResult a = record(dir + "/a.run"), b = record(dir + "/b.run");
@@ -220,6 +235,7 @@ TEST(Replay, ARecordedRunIsWrittenAlikeAndReplays) {
   ASSERT_EQ(b.status, 0) << b.err;
   EXPECT_NE(a.err.find("Recorded "), std::string::npos) << a.err;
   EXPECT_EQ(ReadTextFile(dir + "/a.run"), ReadTextFile(dir + "/b.run"));
+  EXPECT_EQ(ReadTextFile(kept), "no mission of ours");
   ProgramResult r = Replay(dir + "/a.run");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(LastLine(r.out).find("matches the recording"), std::string::npos) << r.out;
