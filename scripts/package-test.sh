@@ -1,19 +1,23 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Tries the package on a fresh Debian 12: a minimal system made by debootstrap
-# (kept as build-chroot/base.tar for the next run), the .deb of build-package/
-# installed there with apt, the installed game started from / under Xvfb,
-# screenshots taken after 1 s and 8 s (build-chroot/screenshot-start.png and
-# screenshot.png), the game ended with SIGTERM
-# (status 0 expected), then the package purged and checked gone. Needs root.
-# Builds the package first when build-package/ holds none.
+# Tries the packages on a fresh Debian 12: a minimal system made by debootstrap
+# (kept as build-chroot/base.tar for the next run), the two .deb files of
+# build-package/ (corvane and corvane-data) installed there with apt,
+# corvane-check run on the installed data, the installed game started from /
+# under Xvfb, screenshots taken after 1 s and 8 s
+# (build-chroot/screenshot-start.png and screenshot.png), the game ended with
+# SIGTERM (status 0 expected), then both packages purged and checked gone.
+# Needs root.
+# Builds the packages first when build-package/ lacks one.
 set -e
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 WORK="$ROOT/build-chroot"
 TREE="$WORK/root"
 sh "$ROOT/scripts/setup.sh" debootstrap
-ls "$ROOT"/build-package/corvane_*.deb >/dev/null 2>&1 || sh "$ROOT/scripts/package.sh"
+{ ls "$ROOT"/build-package/corvane_*.deb && ls "$ROOT"/build-package/corvane-data_*.deb; } >/dev/null 2>&1 ||
+  sh "$ROOT/scripts/package.sh"
 deb="$(ls "$ROOT"/build-package/corvane_*.deb | head -n 1)"
+data="$(ls "$ROOT"/build-package/corvane-data_*.deb | head -n 1)"
 
 mkdir -p "$WORK"
 if [ ! -f "$WORK/base.tar" ]; then
@@ -28,7 +32,7 @@ rm -rf "$TREE"
 mkdir -p "$TREE"
 tar -C "$TREE" -xf "$WORK/base.tar"
 cp /etc/resolv.conf "$TREE/etc/resolv.conf"
-cp "$deb" "$TREE/root/"
+cp "$deb" "$data" "$TREE/root/"
 mount -t proc proc "$TREE/proc"
 trap 'umount "$TREE/proc" 2>/dev/null || true' EXIT
 
@@ -38,13 +42,17 @@ inside() {
     DEBIAN_FRONTEND=noninteractive chroot "$TREE" "$@"
 }
 
-echo "== apt install ./$(basename "$deb")"
+echo "== apt install ./$(basename "$deb") ./$(basename "$data")"
 inside apt-get update -qq
-inside sh -c "cd /root && apt-get install -y -qq ./$(basename "$deb")" >"$WORK/install.log" 2>&1 ||
+inside sh -c "cd /root && apt-get install -y -qq ./$(basename "$deb") ./$(basename "$data")" >"$WORK/install.log" 2>&1 ||
   { cat "$WORK/install.log"; exit 1; }
 echo "$(grep -c '^Setting up ' "$WORK/install.log") packages set up, among them:" \
-  $(grep -o '^Setting up \(corvane\|libsdl[^ ]*\)' "$WORK/install.log" | cut -d' ' -f3)
-inside dpkg -L corvane >"$WORK/files.txt"
+  $(grep -o '^Setting up \(corvane[^ ]*\|libsdl[^ ]*\)' "$WORK/install.log" | cut -d' ' -f3)
+inside dpkg -L corvane corvane-data >"$WORK/files.txt"
+
+echo "== corvane-check, started from /"
+inside sh -c 'cd / && corvane-check' >"$WORK/check.txt" 2>&1 || { cat "$WORK/check.txt"; exit 1; }
+tail -n 1 "$WORK/check.txt"
 
 echo "== the installed game, started from /"
 inside apt-get install -y -qq --no-install-recommends xvfb xauth imagemagick >"$WORK/tools.log" 2>&1 ||
@@ -80,8 +88,9 @@ grep -m 3 'find_file() found' "$WORK/game.log"
 grep -q 'still running after 8 s' "$WORK/run.txt"
 grep -q 'exit status 0' "$WORK/run.txt"
 
-echo "== apt purge corvane"
-inside apt-get purge -y -qq --autoremove corvane >"$WORK/purge.log" 2>&1 || { cat "$WORK/purge.log"; exit 1; }
+echo "== apt purge corvane corvane-data"
+inside apt-get purge -y -qq --autoremove corvane corvane-data >"$WORK/purge.log" 2>&1 ||
+  { cat "$WORK/purge.log"; exit 1; }
 left=""
 while read -r path; do
   # Folders shared with other packages stay; every file and own folder goes.
@@ -89,4 +98,4 @@ while read -r path; do
 done <"$WORK/files.txt"
 if [ -n "$left" ]; then echo "left behind:$left"; exit 1; fi
 if inside dpkg -l | grep -E 'libsdl(1\.2debian|-image|-mixer|-gfx)'; then echo "libraries left behind"; exit 1; fi
-echo "== package installs, runs from / and purges cleanly"
+echo "== the packages install, run from / and purge cleanly"

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Installs what is missing, then builds and runs every test: the unit tests,
 # each in a process of its own and all in one process in a shuffled order from
-# a working folder outside the checkout, the same tests again under
+# a working folder outside the checkout, once more on the compatibility layer
+# of SDL 1.2 over SDL2 (scripts/compat-test.sh), the same tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a
 # short while. Exits non-zero on any failure.
 set -e
@@ -51,6 +52,9 @@ cmake --build "$ROOT/build" -j"$JOBS"
 SEED="${TEST_SHUFFLE_SEED:-$(( 0x$(git -C "$ROOT" rev-parse --short=7 HEAD 2>/dev/null || echo 1) % 100000 ))}"
 echo "== unit tests as one process, shuffled with seed $SEED, outside the checkout"
 one_process "$ROOT/build" --gtest_shuffle --gtest_random_seed="$SEED"
+
+echo "== unit tests against the SDL 1.2 of newer systems, the compatibility layer over SDL2"
+sh "$ROOT/scripts/compat-test.sh" "$ROOT/build"
 
 # The sanitizer build lives outside the checkout, so its ctest run also shows
 # that the tests find their data from a build folder anywhere.

@@ -2,6 +2,8 @@
 // The frame loop: the steps of one frame in their fixed order, the per-frame counters, the victory test.
 #include "app/game_loop.h"
 
+#include "app/startup.h"
+
 #include <SDL.h>
 
 #include <climits>
@@ -245,6 +247,7 @@ void RunMissionLoop(void) {
     InitNewMission("Velmora.mission");
     ScaleShipRects(GameConfig.Vid_ScaleFactor);
     RunMissionIntro();
+    ReturnFreedMemory();
     while (!GameOver) RunFrame();
   }
 }

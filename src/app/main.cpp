@@ -5,6 +5,7 @@
 #include "core/debug_log.h"
 #include "app/game_loop.h"
 #include "core/input.h"
+#include "data/marked_text.h"
 #include "render/video.h"
 #include "app/startup.h"
 #include "sound/sound.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv) {
   debug_level = 0;
   joy_sensitivity = 1;
   GameOver = 0;
+  LocateDataNextToProgram();  // a game installed anywhere finds its own data
   InitProgram(argc, argv);
   HidePointer();
   RunMissionLoop();

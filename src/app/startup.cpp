@@ -3,6 +3,9 @@
 #include "app/startup.h"
 
 #include <getopt.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -130,6 +133,29 @@ void ReadCommandLine(int argc, char **argv) {
   }
 }
 
+// The game reads keys, never composed text (the name of a high score is
+// spelt on a wheel of characters), so the input method that libX11 opens
+// with the video needs no table of compose sequences: parsing the locale's
+// whole table cost some 50 million instructions. The player's setting is
+// put back once the video is open, for whatever the program starts later.
+static void OpenVideoWithoutComposeTable(void) {
+  const char *players = getenv("XCOMPOSEFILE");
+  char kept[FIND_FILE_PATH_SIZE];
+  snprintf(kept, sizeof kept, "%s", players != nullptr ? players : "");
+  setenv("XCOMPOSEFILE", "/dev/null", 1);
+  OpenVideo();
+  if (players != nullptr)
+    setenv("XCOMPOSEFILE", kept, 1);
+  else
+    unsetenv("XCOMPOSEFILE");
+}
+
+void ReturnFreedMemory(void) {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 void InitProgram(int argc, char **argv) {
   // The first ruleset read allocates the bullet table; no bullet has pictures yet.
   Bulletmap = nullptr;
@@ -151,7 +177,7 @@ void InitProgram(int argc, char **argv) {
 
   ScaleRect(&ScreenRect, GameConfig.Vid_ScaleFactor);
 
-  OpenVideo();
+  OpenVideoWithoutComposeTable();
   ShowPicture(find_file("title.jpg", "graphics/", PLAIN_DIR, CRITICAL));
   FlipDisplay();
 

@@ -11,6 +11,11 @@ void InitProgram(int argc, char **argv);
 void ReadCommandLine(int argc, char **argv);
 enum { EXIT_BAD_COMMAND_LINE = 2 };
 
+// Gives the pages of freed memory back to the system: the decoding at a
+// mission's start (pictures, files, the briefing) leaves megabytes of freed
+// heap that the allocator would otherwise keep for the whole run.
+void ReturnFreedMemory(void);
+
 // The version notice of "--version", and the text written to the settings file.
 extern const char *const VersionText;
 extern const char *const UsageText;

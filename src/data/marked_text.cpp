@@ -3,7 +3,9 @@
 #include "data/marked_text.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -53,16 +55,58 @@ void FatalDataProblem(const char *function_line, const char *format, ...) {
                    path);
 }
 
-// The build names the folder an installed game keeps its data in.
+// The build names the folder an installed game keeps its data in, and the way
+// there from the folder of the installed program.
 #ifndef CORVANE_INSTALLED_DATA
 #define CORVANE_INSTALLED_DATA ""
 #endif
+#ifndef CORVANE_DATA_NEXT_TO_PROGRAM
+#define CORVANE_DATA_NEXT_TO_PROGRAM "../share/games/corvane"
+#endif
 const char *InstalledDataFolder = CORVANE_INSTALLED_DATA;
+char ProgramDataFolder[FIND_FILE_PATH_SIZE];
+
+void LocateDataNextToProgram(void) {
+  ProgramDataFolder[0] = '\0';
+  char program[FIND_FILE_PATH_SIZE];
+  ssize_t n = readlink("/proc/self/exe", program, sizeof program);
+  if (n <= 0 || (size_t)n >= sizeof program) return;  // no /proc, or a path too long to trust
+  program[n] = '\0';
+  char *slash = strrchr(program, '/');
+  if (slash == nullptr) return;
+  *slash = '\0';
+  int m = snprintf(ProgramDataFolder, sizeof ProgramDataFolder, "%s/%s", program, CORVANE_DATA_NEXT_TO_PROGRAM);
+  if (m < 0 || (size_t)m >= sizeof ProgramDataFolder) ProgramDataFolder[0] = '\0';
+}
+
+int DataFolders(const char *folders[DATA_FOLDER_MAX]) {
+  // The working folder's data comes first, so a checkout or a ship maker's
+  // folder plays its own; then the data of this very program, so a moved
+  // install never takes another copy's from the folder fixed at build time.
+  const char *const all[DATA_FOLDER_MAX] = {"..", ".", ProgramDataFolder, InstalledDataFolder};
+  int count = 0;
+  for (const char *folder : all)
+    if (folder != nullptr && folder[0] != '\0') folders[count++] = folder;
+  return count;
+}
+
+void ReportDataFolders(void) {
+  const char *folders[DATA_FOLDER_MAX];
+  int count = DataFolders(folders);
+  DebugLog(0, "Corvane looked for its data (map/, graphics/, sound/) in these folders:\n");
+  for (int i = 0; i < count; i++) {
+    char full[PATH_MAX];
+    if (strcmp(folders[i], "..") == 0 || strcmp(folders[i], ".") == 0)
+      DebugLog(0, "  %s (%s)\n", folders[i], realpath(folders[i], full) != nullptr ? full : "unreadable");
+    else
+      DebugLog(0, "  %s\n", folders[i]);
+  }
+}
 
 char *find_file(const char *name, const char *folder, int theme_switch, int mode) {
   static char path[FIND_FILE_PATH_SIZE];
-  // A checkout's data comes first, so an installed copy never hides it.
-  const char *const bases[3] = {"..", ".", InstalledDataFolder};
+  const char *bases[DATA_FOLDER_MAX];
+  int base_count = DataFolders(bases);
 
   if (mode != SILENT && mode != WARN_MISSING && mode != CRITICAL) {
     DebugLog(0, "WARNING: unknown critical-value passed to find_file(): %d. Assume CRITICAL\n", mode);
@@ -75,8 +119,7 @@ char *find_file(const char *name, const char *folder, int theme_switch, int mode
   if (folder == nullptr) folder = "";
   const char *theme = GameConfig.Theme_Name;
 
-  for (int b = 0; b < 3; b++) {
-    if (bases[b] == nullptr || bases[b][0] == '\0') continue;
+  for (int b = 0; b < base_count; b++) {
     int n;
     if (theme_switch == THEME_DIR)
       n = snprintf(path, sizeof path, "%s/%s/%s_theme/%s", bases[b], folder, theme, name);
@@ -113,6 +156,7 @@ char *find_file(const char *name, const char *folder, int theme_switch, int mode
   DebugLog(0, "ERROR: file %s not found ", name);
   if (theme_switch == THEME_DIR) DebugLog(0, " in theme-dir: graphics/%s_theme/ \n", theme);
   DebugLog(0, "...cannot run without it!\n");
+  ReportDataFolders();
   ShutdownProgram(-1);
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Reading the marked-text data files: lookup under "..", "." and then the
-// installed data folder, whole-file reads cut at an end marker, marker and
-// label searches, and the framed report that every data error prints before
-// the program ends.
+// Reading the marked-text data files: lookup under "..", ".", the data folder
+// next to the program and the installed one, whole-file reads cut at an end
+// marker, marker and label searches, and the framed report that every data
+// error prints before the program ends.
 #ifndef CORVANE_DATA_MARKED_TEXT_H
 #define CORVANE_DATA_MARKED_TEXT_H
 
@@ -21,9 +21,27 @@ enum { FIND_FILE_PATH_SIZE = 1024 };
 // absolute path from the build); none or empty when there is none.
 extern const char *InstalledDataFolder;
 
+// The data folder of a game installed anywhere: "<program's folder>/" and the
+// way from the program's folder to the data fixed by the build
+// ("../share/games/corvane"). Empty until LocateDataNextToProgram.
+extern char ProgramDataFolder[FIND_FILE_PATH_SIZE];
+// Sets ProgramDataFolder from the program's own path (/proc/self/exe); leaves
+// it empty when that cannot be read. Started through a dynamic loader, the
+// path names the loader, and the folder tried is merely one that may not hold
+// the data: the other folders are still tried.
+void LocateDataNextToProgram(void);
+
+// The data folders in lookup order: "..", ".", then ProgramDataFolder and
+// InstalledDataFolder where set. Returns how many were put into folders.
+enum { DATA_FOLDER_MAX = 4 };
+int DataFolders(const char *folders[DATA_FOLDER_MAX]);
+// Tells, at debug level 0, every folder the data was looked for in (the
+// working folder's with their full paths), for a start that found none.
+void ReportDataFolders(void);
+
 // The path of name inside folder (and the selected theme's folder for THEME_DIR),
-// tried under ".." first, then ".", then InstalledDataFolder; none when missing
-// (CRITICAL ends the program).
+// tried in each of DataFolders in turn; none when missing (CRITICAL ends the
+// program after ReportDataFolders).
 // The result lives in one buffer reused by every call.
 char *find_file(const char *name, const char *folder, int theme_switch, int mode);
 

@@ -2,6 +2,7 @@
 // The droids' placement on waypoints, healing, animation, walking and contacts with each other.
 #include "play/enemy_movement.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "core/debug_log.h"
@@ -74,42 +75,64 @@ void AdvanceEnemyPhases(void) {
   }
 }
 
-void MoveAllEnemies(void) {
-  HealEnemies();
-  AdvanceEnemyPhases();
-  int count = EnemySlotsInUse();
-  for (int i = 0; i < count; i++) {
-    Enemy &e = AllEnemys[i];
-    if (!IsLiveStatus(e.status) || e.deck != CurLevel->number) continue;
-    // The status was tested before the step: a droid destroyed in it still gets its attack.
-    MoveOneEnemy(i);
-    if (DroidSpecOf(e.type).aggression_rate != 0) AttackInfluencer(i);
-  }
+// The slots of the current deck's droids that are in play, in slot order:
+// the only ones a droid of the deck can touch. A droid destroyed during the
+// frame stays in the list and is passed over by the live test.
+static int DeckDroids(int *slots) {
+  int count = EnemySlotsInUse(), n = 0;
+  for (int j = 0; j < count; j++)
+    if (AllEnemys[j].status != STATUS_OUT && AllEnemys[j].deck == CurLevel->number) slots[n++] = j;
+  return n;
 }
 
-void MoveOneEnemy(int i) {
-  Enemy &e = AllEnemys[i];
-  if (e.energy <= 0 && e.status != STATUS_TERMINATED) {
-    DestroyEnemy(i);
-    return;
-  }
-  if (e.wait_time > 0) return;
-  CheckDroidDroidContacts(i);
-  MoveThisRobotThowardsHisWaypoint(i);
-  PickNextWaypoint(i);
+// The largest squared distance whose square root (as sqrtf rounds it) is not
+// beyond reach: sqrtf(q) > reach exactly when q > this, for every q, so the
+// contact test needs no square root and decides as before, bit for bit.
+static float LargestSquareWithin(float reach) {
+  if (reach != reach || reach == INFINITY) return INFINITY;  // nothing lies beyond
+  if (reach < 0) return -1.0f;                               // everything does
+  float q = reach * reach;
+  if (q > FLT_MAX) q = FLT_MAX;
+  while (q > 0 && sqrtf(q) > reach) q = nextafterf(q, 0.0f);
+  while (q < FLT_MAX && !(sqrtf(nextafterf(q, INFINITY)) > reach)) q = nextafterf(q, INFINITY);
+  return q;
 }
 
-void CheckDroidDroidContacts(int i) {
+// The contact test's bounds for the current radius, worked out again
+// whenever a ruleset changes it: the reach along one axis, and the square.
+struct ContactReach {
+  float reach, axis, square;
+};
+
+static const ContactReach &CurrentReach(void) {
+  static ContactReach current = {NAN, INFINITY, NAN};
+  float wanted = 2 * DroidBodyRadius;
+  if (!(wanted == current.reach) && !(wanted != wanted && current.reach != current.reach)) {
+    current.reach = wanted;
+    current.square = LargestSquareWithin(wanted);
+    // Farther than the reach along one axis is beyond it: sqrtf of a square
+    // is the number itself wherever the square is a normal float, and one
+    // too large for a float is infinite. A reach too small for that, or none,
+    // leaves every pair to the square.
+    current.axis = wanted >= 1e-18f ? wanted : INFINITY;
+  }
+  return current;
+}
+
+static void ContactsAmong(int i, const int *slots, int n) {
   Enemy &me = AllEnemys[i];
   float mx = me.pos.x;
   float my = me.pos.y;
-  int count = EnemySlotsInUse();
-  for (int j = 0; j < count; j++) {
+  const ContactReach &reach = CurrentReach();
+  for (int k = 0; k < n; k++) {
+    int j = slots[k];
     Enemy &other = AllEnemys[j];
     if (j == i || !IsLiveStatus(other.status) || other.deck != CurLevel->number) continue;
     float dx = mx - other.pos.x;
+    if (fabsf(dx) > reach.axis) continue;
     float dy = my - other.pos.y;
-    if (sqrtf(dx * dx + dy * dy) > 2 * DroidBodyRadius) continue;
+    if (fabsf(dy) > reach.axis) continue;
+    if (dx * dx + dy * dy > reach.square) continue;
 
     other.wait_time = (float)RandomUpTo(2);
     if (dx != 0) other.pos.x -= Sign(dx) * FrameDuration();
@@ -121,6 +144,44 @@ void CheckDroidDroidContacts(int i) {
     if (me.speed.y != 0) me.pos.y += -3.0 * FrameDuration() * Sign(me.speed.y);
     return;  // only the first touching droid is handled
   }
+}
+
+static void StepEnemy(int i, const int *slots, int n) {
+  Enemy &e = AllEnemys[i];
+  if (e.energy <= 0 && e.status != STATUS_TERMINATED) {
+    DestroyEnemy(i);
+    return;
+  }
+  if (e.wait_time > 0) return;
+  ContactsAmong(i, slots, n);
+  MoveThisRobotThowardsHisWaypoint(i);
+  PickNextWaypoint(i);
+}
+
+void MoveAllEnemies(void) {
+  HealEnemies();
+  AdvanceEnemyPhases();
+  // Each droid looks for contacts among the deck's droids only, not the ship's.
+  int slots[ENEMY_SLOTS];
+  int n = DeckDroids(slots);
+  for (int k = 0; k < n; k++) {
+    int i = slots[k];
+    Enemy &e = AllEnemys[i];
+    if (!IsLiveStatus(e.status) || e.deck != CurLevel->number) continue;
+    // The status was tested before the step: a droid destroyed in it still gets its attack.
+    StepEnemy(i, slots, n);
+    if (DroidSpecOf(e.type).aggression_rate != 0) AttackInfluencer(i);
+  }
+}
+
+void MoveOneEnemy(int i) {
+  int slots[ENEMY_SLOTS];
+  StepEnemy(i, slots, DeckDroids(slots));
+}
+
+void CheckDroidDroidContacts(int i) {
+  int slots[ENEMY_SLOTS];
+  ContactsAmong(i, slots, DeckDroids(slots));
 }
 
 void MoveThisRobotThowardsHisWaypoint(int i) {

@@ -2,8 +2,7 @@
 // Drawing the combat view (deck, remains, droids, bullets, blasts, status strip) and the banner.
 #include "render/combat_view.h"
 
-#include <SDL_rotozoom.h>
-
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +20,9 @@
 #include "render/effects.h"
 #include "render/fonts.h"
 #include "core/layout.h"
+#include "render/picture_copy.h"
 #include "render/picture_set.h"
+#include "render/rescale.h"
 #include "render/text.h"
 #include "render/video.h"
 #include "sound/sound.h"
@@ -47,11 +48,7 @@ static int CentreY(void) { return UserRect.y + UserRect.h / 2; }
 static int ScreenX(float px) { return (int)(CentreX() + (px - Me.pos.x) * BlockRect.w - BlockRect.w / 2); }
 static int ScreenY(float py) { return (int)(CentreY() + (py - Me.pos.y) * BlockRect.h - BlockRect.h / 2); }
 
-static void BlitAt(SDL_Surface *picture, int x, int y) {
-  if (picture == nullptr) return;
-  SDL_Rect to = {(Sint16)x, (Sint16)y, 0, 0};
-  SDL_BlitSurface(picture, nullptr, Screen, &to);
-}
+static void BlitAt(SDL_Surface *picture, int x, int y) { DrawPicture(picture, nullptr, Screen, x, y); }
 
 void FillRectRGB(SDL_Rect rect, Uint8 red, Uint8 green, Uint8 blue) {
   SDL_FillRect(Screen, &rect, SDL_MapRGB(Screen->format, red, green, blue));
@@ -79,8 +76,7 @@ static void ComposeDroid(SDL_Surface *body, SDL_Surface *const digits[DIGIT_PICT
     if (name[i] < '0' || name[i] > '9') continue;
     SDL_Surface *digit = digits[name[i] - '0'];
     if (digit == nullptr) continue;
-    SDL_Rect to = {places[i]->x, places[i]->y, 0, 0};
-    SDL_BlitSurface(digit, nullptr, ComposeBlock, &to);
+    BlendKeepingAlpha(digit, ComposeBlock, places[i]->x, places[i]->y);
   }
 }
 
@@ -97,6 +93,7 @@ static ComposedDroid composed[COMPOSED_KINDS][COMPOSED_TYPES][DROID_PHASES];
 static long composed_count = 0;
 
 void ForgetComposedDroids(void) {
+  ForgetDeckPicture();
   for (auto &kind : composed)
     for (auto &type : kind)
       for (ComposedDroid &entry : type) {
@@ -124,48 +121,14 @@ static SDL_Surface *ComposedPicture(int kind, int type, int phase) {
   return entry.picture;
 }
 
-// The screen's top left pixel, copied as it is in memory.
-static int CopyFirstPixel(Uint8 *bytes, int to_screen) {
-  if (SDL_LockSurface(Screen) != 0) return 0;
-  Uint8 *pixel = (Uint8 *)Screen->pixels;
-  int size = Screen->format->BytesPerPixel;
-  if (pixel != nullptr && size <= 4) memcpy(to_screen ? pixel : bytes, to_screen ? bytes : pixel, size);
-  SDL_UnlockSurface(Screen);
-  return pixel != nullptr && size <= 4;
-}
-
-int ComposeAllDroids(void) {
-  int types = DroidTypeCount < COMPOSED_TYPES ? DroidTypeCount : COMPOSED_TYPES;
-  // SDL encodes a picture's runs at its first blit onto a new destination
-  // (and frees its pixels then): one pixel blitted onto the screen does it
-  // now, and the screen's pixel is put back.
-  Uint8 first_pixel[4];
-  int encode = Screen != nullptr && CopyFirstPixel(first_pixel, 0);
-  SDL_Rect clip = {0, 0, 0, 0};
-  if (encode) {
-    SDL_GetClipRect(Screen, &clip);
-    SDL_SetClipRect(Screen, nullptr);
-  }
-  int ready = 0;
-  for (int kind = 0; kind < COMPOSED_KINDS; kind++)
-    for (int type = 0; type < types; type++)
-      for (int phase = 0; phase < DROID_PHASES; phase++) {
-        SDL_Surface *picture = ComposedPicture(kind, type, phase);
-        if (picture == ComposeBlock) continue;
-        if (encode && !(picture->flags & SDL_RLEACCEL)) {
-          SDL_Rect one = {0, 0, 1, 1}, at = {0, 0, 0, 0};
-          SDL_BlitSurface(picture, &one, Screen, &at);
-        }
-        if (picture->flags & SDL_RLEACCEL) ready++;
-      }
-  if (encode) {
-    SDL_SetClipRect(Screen, &clip);
-    CopyFirstPixel(first_pixel, 1);
-  }
-  return ready;
-}
-
 long ComposedDroidsMade(void) { return composed_count; }
+
+// Whether a picture at (x, y) would put any pixel inside the screen's clip.
+static int InClip(const SDL_Surface *picture, int x, int y) {
+  if (picture == nullptr) return 0;
+  const SDL_Rect &clip = Screen->clip_rect;
+  return x < clip.x + clip.w && x + picture->w > clip.x && y < clip.y + clip.h && y + picture->h > clip.y;
+}
 
 static int TalkVisible(float text_time, const char *text) {
   return text != nullptr && text_time < GameConfig.WantedTextVisibleTime && GameConfig.Droid_Talk;
@@ -220,6 +183,11 @@ void PutEnemy(int index, int x, int y) {
   if (index < 0 || index >= ENEMY_SLOTS || CurLevel == nullptr) return;
   const Enemy &e = AllEnemys[index];
   if (e.status == STATUS_OUT || e.status == STATUS_TERMINATED || e.deck != CurLevel->number) return;
+  // A droid whose picture falls outside the window and that has no remark
+  // showing draws nothing: its sight test, the costly part, is spared.
+  if (x == -1 && e.type >= 0 && e.type < DroidTypeCount && !TalkVisible(e.text_time, e.text) &&
+      !InClip(ComposeBlock, ScreenX(e.pos.x), ScreenY(e.pos.y)))
+    return;
   if (!NoHiddenDroids && !IsVisible(e.pos)) {
     DebugLog(3, "\nvoid PutEnemy(int Enum): ONSCREEN=FALSE --> usual end of function reached.\n");
     return;
@@ -259,8 +227,7 @@ void PutBullet(int index) {
   if (phases <= 0) return;
   if (!b.pictures_made) {
     for (int k = 0; k < phases; k++) {
-      b.pictures[k] =
-          spec.pictures[k] != nullptr ? rotozoomSurface(spec.pictures[k], b.angle, 1.0, SMOOTHING_OFF) : nullptr;
+      b.pictures[k] = spec.pictures[k] != nullptr ? RotatedPicture(spec.pictures[k], b.angle) : nullptr;
       // Drawn unchanged in every frame of its flight: run-length encoded once.
       // The rotation's colour key would stand in the way; the alpha marks the corners.
       if (b.pictures[k] != nullptr && b.pictures[k]->format->Amask != 0) {
@@ -310,7 +277,25 @@ static int TileInSight(int column, int row) {
   return IsVisible(probe);
 }
 
-static void DrawTiles(int mask) {
+// The tiles of one frame as they are drawn, in order: which picture where.
+enum { PLANNED_TILES = 24 * 16 };
+struct TileDraw {
+  SDL_Surface *picture;
+  int x, y;
+};
+struct TilePlan {
+  int count;
+  int black;  // the window is cleared first
+  // The plain tiles meet edge to edge and cover the whole window, so that
+  // nothing of what lay on the screen before shows between them.
+  int covers;
+  TileDraw tiles[PLANNED_TILES];
+};
+
+// Walks the tiles of the view in drawing order, leaving out those wholly
+// outside the clip, which would draw nothing: without a plan they are drawn,
+// with one they are put in it (count -1 when they do not fit).
+static void WalkTiles(int mask, TilePlan *plan) {
   int first_row, end_row, first_col, end_col;
   if (mask & COMBAT_WHOLE_DECK) {
     first_row = -5;
@@ -323,19 +308,62 @@ static void DrawTiles(int mask) {
     first_col = (int)(Me.pos.x - 6);
     end_col = (int)(Me.pos.x + 7);
   }
+  if (plan != nullptr) {
+    plan->count = 0;
+    plan->black = !GameConfig.AllMapVisible;
+    plan->covers = 1;
+  }
   int color = CurLevel->color;
-  if (color < 0 || color >= LEVEL_COLORS) return;
+  if (color < 0 || color >= LEVEL_COLORS) {
+    if (plan != nullptr) plan->covers = 0;
+    return;
+  }
   int test_sight = !GameConfig.AllMapVisible && !(mask & COMBAT_WHOLE_DECK);
   int cx = CentreX(), cy = CentreY();
-  for (int row = first_row; row < end_row; row++)
+  int bw = BlockRect.w, bh = BlockRect.h;
+  const SDL_Rect clip = Screen->clip_rect;
+  // The edges the plain tiles reach, and where the next one must begin.
+  int reach_top = INT_MAX, reach_bottom = INT_MIN, next_y = INT_MIN;
+  for (int row = first_row; row < end_row; row++) {
+    int y = cy + (int)nearbyint(((double)row - Me.pos.y - 0.5) * bh);
+    if (y >= clip.y + clip.h || y + bh <= clip.y) continue;
+    int reach_left = INT_MAX, reach_right = INT_MIN, next_x = INT_MIN;
     for (int col = first_col; col < end_col; col++) {
-      if (test_sight && !TileInSight(col, row)) continue;
-      int code = TileAt(CurLevel, (float)col, (float)row);
-      if (code < 0 || code >= TILE_CODE_COUNT) continue;
-      int x = cx + (int)nearbyint(((double)col - Me.pos.x - 0.5) * BlockRect.w);
-      int y = cy + (int)nearbyint(((double)row - Me.pos.y - 0.5) * BlockRect.h);
-      BlitAt(MapBlockPictures[color][code], x, y);
+      int x = cx + (int)nearbyint(((double)col - Me.pos.x - 0.5) * bw);
+      if (x >= clip.x + clip.w || x + bw <= clip.x) continue;
+      SDL_Surface *picture = nullptr;
+      if (!test_sight || TileInSight(col, row)) {
+        int code = TileAt(CurLevel, (float)col, (float)row);
+        if (code >= 0 && code < TILE_CODE_COUNT) picture = MapBlockPictures[color][code];
+      }
+      if (plan == nullptr) {
+        BlitAt(picture, x, y);
+        continue;
+      }
+      if (plan->count >= PLANNED_TILES) {
+        plan->count = -1;
+        return;
+      }
+      // Plain tiles of the block's size, each where the one before ended.
+      int plain = picture != nullptr && picture->w == bw && picture->h == bh && IsPlainCopy(picture, Screen) &&
+                  (next_x == INT_MIN || x == next_x);
+      if (!plain) plan->covers = 0;
+      if (reach_left == INT_MAX) reach_left = x;
+      reach_right = x + bw;
+      next_x = x + bw;
+      if (picture != nullptr) plan->tiles[plan->count++] = {picture, x, y};
     }
+    if (plan == nullptr) continue;
+    if (reach_left > clip.x || reach_right < clip.x + clip.w || (next_y != INT_MIN && y != next_y)) plan->covers = 0;
+    if (reach_top == INT_MAX) reach_top = y;
+    reach_bottom = y + bh;
+    next_y = y + bh;
+  }
+  if (plan != nullptr && (reach_top > clip.y || reach_bottom < clip.y + clip.h)) plan->covers = 0;
+}
+
+static void DrawTilePlan(const TilePlan &plan) {
+  for (int i = 0; i < plan.count; i++) BlitAt(plan.tiles[i].picture, plan.tiles[i].x, plan.tiles[i].y);
 }
 
 // One text of the status strip and its place.
@@ -346,6 +374,16 @@ struct StripText {
   int anchor;         // its own x, where there is room for it
   int right_aligned;  // it ends at the strip's right edge instead
   int x, line;
+};
+
+// The status strip of one frame: its rectangle, whether it is cleared, and its texts.
+struct StripPlan {
+  SDL_Rect rect;
+  int black;
+  BitmapFont *font;
+  int count;
+  StripText texts[STRIP_TEXTS];
+  int line_y[2];
 };
 
 // Places the texts on one line between left and right, each at its own place
@@ -376,14 +414,16 @@ static int PlaceOnLine(StripText *texts, int count, int line, int left, int righ
 // position, the energy, and the death count at the right edge. The font keeps
 // its size at every scale, so the places come from the measured widths; when
 // one line cannot hold them, the first half goes onto the strip's upper line.
-static void DrawStatusStrip(int mask) {
+// Sets StatusTextRect.
+static void PlanStatusStrip(int mask, StripPlan *strip) {
   BitmapFont *font = FpsDisplayFont;
   int glyph_height = GlyphHeight(font);
   int left = UserRectFull.x, width = UserRectFull.w, bottom = UserRectFull.y + UserRectFull.h;
-  StripText texts[STRIP_TEXTS];
+  StripText *texts = strip->texts;
   int count = 0;
   auto add = [&](int anchor, int right_aligned) -> StripText & {
     StripText &t = texts[count++];
+    memset(&t, 0, sizeof t);
     t.anchor = anchor;
     t.right_aligned = right_aligned;
     return t;
@@ -417,29 +457,182 @@ static void DrawStatusStrip(int mask) {
   StatusTextRect.y = (Sint16)(bottom - height);
   StatusTextRect.w = UserRectFull.w;
   StatusTextRect.h = (Uint16)height;
-  SDL_SetClipRect(Screen, &StatusTextRect);
-  if (!GameConfig.FullUserRect) SDL_FillRect(Screen, &StatusTextRect, 0);
+  strip->rect = StatusTextRect;
+  strip->black = !GameConfig.FullUserRect;
+  strip->font = font;
+  strip->count = count;
   // One line stands 5 pixels above the bottom; two fill the strip.
-  int line_y[2] = {bottom - glyph_height - 5, bottom - glyph_height};
-  if (two_lines) line_y[0] = bottom - height;
-  for (int i = 0; i < count; i++) DrawText(Screen, font, texts[i].x, line_y[texts[i].line], texts[i].text);
+  strip->line_y[0] = two_lines ? bottom - height : bottom - glyph_height - 5;
+  strip->line_y[1] = bottom - glyph_height;
+}
+
+static void DrawStatusStrip(const StripPlan &strip) {
+  SDL_SetClipRect(Screen, &strip.rect);
+  if (strip.black) SDL_FillRect(Screen, &StatusTextRect, 0);
+  for (int i = 0; i < strip.count; i++)
+    DrawText(Screen, strip.font, strip.texts[i].x, strip.line_y[strip.texts[i].line], strip.texts[i].text);
+}
+
+// A picture of the window as the tiles and the status strip over them left
+// it, kept while the view stays still: a frame whose tiles and strip are
+// those of the kept picture copies it in one go. The key is everything that
+// decides those pixels (each tile picture and its place, the clip, the
+// strip's texts and font), and the kept picture holds a reference to each
+// surface in the key, so that none is freed and another made at its address
+// while it is kept: a changed tile, door, refresh, alert colour, deck, theme
+// or scale changes the key. It is filled in the second frame of a still view,
+// so that a moving view pays no extra copy.
+struct DeckPicture {
+  SDL_Surface *picture;
+  int filled;
+  int in_use;  // the key is set and holds its references
+  SDL_Rect clip;
+  TilePlan tiles;
+  int with_strip;
+  StripPlan strip;
+  SDL_Surface *font_picture;
+};
+static DeckPicture kept;
+static TilePlan frame_tiles;
+static StripPlan frame_strip;
+static long kept_copies = 0;
+
+static void HoldKey(int hold) {
+  for (int i = 0; i < kept.tiles.count; i++) {
+    if (hold)
+      kept.tiles.tiles[i].picture->refcount++;
+    else
+      SDL_FreeSurface(kept.tiles.tiles[i].picture);
+  }
+  if (kept.font_picture == nullptr) return;
+  if (hold)
+    kept.font_picture->refcount++;
+  else
+    SDL_FreeSurface(kept.font_picture);
+}
+
+void ForgetDeckPicture(void) {
+  if (kept.in_use) HoldKey(0);
+  FreePicture(&kept.picture);
+  memset(&kept, 0, sizeof kept);
+}
+
+long DeckPictureCopies(void) { return kept_copies; }
+
+static int SameRect(const SDL_Rect &a, const SDL_Rect &b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+static int SameStrip(const StripPlan &a, const StripPlan &b) {
+  if (!SameRect(a.rect, b.rect) || a.black != b.black || a.font != b.font || a.count != b.count) return 0;
+  if (a.line_y[0] != b.line_y[0] || a.line_y[1] != b.line_y[1]) return 0;
+  for (int i = 0; i < a.count; i++)
+    if (a.texts[i].x != b.texts[i].x || a.texts[i].line != b.texts[i].line ||
+        strcmp(a.texts[i].text, b.texts[i].text) != 0)
+      return 0;
+  return 1;
+}
+
+static int SameKey(const SDL_Rect &clip, int with_strip) {
+  if (!kept.in_use || !SameRect(kept.clip, clip) || kept.with_strip != with_strip) return 0;
+  if (kept.tiles.count != frame_tiles.count || kept.tiles.black != frame_tiles.black) return 0;
+  for (int i = 0; i < frame_tiles.count; i++) {
+    const TileDraw &a = kept.tiles.tiles[i], &b = frame_tiles.tiles[i];
+    if (a.picture != b.picture || a.x != b.x || a.y != b.y) return 0;
+  }
+  if (!with_strip) return 1;
+  SDL_Surface *font_picture = frame_strip.font != nullptr ? frame_strip.font->picture : nullptr;
+  return kept.font_picture == font_picture && SameStrip(kept.strip, frame_strip);
+}
+
+static void SetKey(const SDL_Rect &clip, int with_strip) {
+  if (kept.in_use) HoldKey(0);
+  kept.clip = clip;
+  kept.tiles = frame_tiles;
+  kept.with_strip = with_strip;
+  kept.strip = frame_strip;
+  kept.font_picture = with_strip && frame_strip.font != nullptr ? frame_strip.font->picture : nullptr;
+  kept.in_use = 1;
+  kept.filled = 0;
+  HoldKey(1);
+}
+
+// A surface of the clip's size in the screen's format, made anew when either changes.
+static int KeepRoomFor(const SDL_Rect &clip) {
+  const SDL_PixelFormat *f = Screen->format;
+  SDL_Surface *p = kept.picture;
+  if (p != nullptr && p->w == clip.w && p->h == clip.h && IsPlainCopy(Screen, p)) return 1;
+  FreePicture(&kept.picture);
+  kept.picture =
+      SDL_CreateRGBSurface(SDL_SWSURFACE, clip.w, clip.h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+  return kept.picture != nullptr && IsPlainCopy(Screen, kept.picture);
+}
+
+// The tiles and the status strip, from the kept picture where it holds them.
+static void DrawDeckAndStrip(int mask) {
+  SDL_Rect clip = Screen->clip_rect;
+  int keep = !(mask & COMBAT_WHOLE_DECK) && Screen->format->BytesPerPixel >= 2;
+  if (!keep) {
+    if (!GameConfig.AllMapVisible) SDL_FillRect(Screen, &UserRect, 0);
+    WalkTiles(mask, nullptr);
+    PlanStatusStrip(mask, &frame_strip);
+    DrawStatusStrip(frame_strip);
+    return;
+  }
+  WalkTiles(mask, &frame_tiles);
+  PlanStatusStrip(mask, &frame_strip);
+  // The strip belongs to the picture when it lies inside the window; one
+  // that lies across its edge would be drawn twice over itself.
+  SDL_SetClipRect(Screen, &frame_strip.rect);
+  SDL_Rect strip = Screen->clip_rect;
+  SDL_SetClipRect(Screen, &clip);
+  int with_strip = strip.x >= clip.x && strip.y >= clip.y && strip.x + strip.w <= clip.x + clip.w &&
+                   strip.y + strip.h <= clip.y + clip.h;
+  int apart = strip.w == 0 || strip.h == 0 || strip.x >= clip.x + clip.w || strip.x + strip.w <= clip.x ||
+              strip.y >= clip.y + clip.h || strip.y + strip.h <= clip.y;
+  // Without the black ground, only tiles that cover the window leave nothing of the screen before.
+  int reusable = frame_tiles.count >= 0 && (frame_tiles.black || frame_tiles.covers) && clip.w > 0 && clip.h > 0 &&
+                 (with_strip || apart);
+  if (reusable && SameKey(clip, with_strip) && kept.filled && IsPlainCopy(kept.picture, Screen)) {
+    DrawPicture(kept.picture, nullptr, Screen, clip.x, clip.y);
+    kept_copies++;
+    if (!with_strip) DrawStatusStrip(frame_strip);
+    SDL_SetClipRect(Screen, &frame_strip.rect);
+    return;
+  }
+  if (frame_tiles.black) SDL_FillRect(Screen, &UserRect, 0);
+  if (frame_tiles.count >= 0)
+    DrawTilePlan(frame_tiles);
+  else
+    WalkTiles(mask, nullptr);
+  DrawStatusStrip(frame_strip);
+  if (!reusable) return;
+  if (!SameKey(clip, with_strip)) {
+    SetKey(clip, with_strip);
+    return;
+  }
+  // The second frame of the same view: kept from now on.
+  if (!KeepRoomFor(clip)) return;
+  SDL_SetClipRect(kept.picture, nullptr);
+  DrawPicture(Screen, &clip, kept.picture, 0, 0);
+  kept.filled = 1;
 }
 
 void Assemble_Combat_Picture(int mask) {
   DebugLog(2, "\nvoid Assemble_Combat_Picture(...): Real function call confirmed.");
   if (Screen == nullptr || CurLevel == nullptr) return;
   SDL_SetClipRect(Screen, &UserRect);
-  if (!GameConfig.AllMapVisible) SDL_FillRect(Screen, &UserRect, 0);
-  DrawTiles(mask);
-
-  DrawStatusStrip(mask);
+  DrawDeckAndStrip(mask);
 
   if (!(mask & COMBAT_MAP_ONLY)) {
     SDL_SetClipRect(Screen, &UserRect);
     int count = DroidCount < ENEMY_SLOTS ? DroidCount : ENEMY_SLOTS;
     for (int i = 0; i < count; i++) {
       const Enemy &e = AllEnemys[i];
-      if (e.status == STATUS_TERMINATED && e.deck == CurLevel->number && IsVisible(e.pos)) PutDecal(e.pos.x, e.pos.y);
+      // Remains outside the window, or not shown at all, need no sight test.
+      if (e.status == STATUS_TERMINATED && e.deck == CurLevel->number && GameConfig.ShowDecals &&
+          InClip(DecalPictures[0], ScreenX(e.pos.x), ScreenY(e.pos.y)) && IsVisible(e.pos))
+        PutDecal(e.pos.x, e.pos.y);
     }
     for (int i = 0; i < count; i++) {
       const Enemy &e = AllEnemys[i];

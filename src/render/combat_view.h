@@ -45,13 +45,14 @@ void PutBullet(int index);
 void PutBlast(int index);
 void PutDecal(float px, float py);
 
-// Drops the droid pictures composed so far (the pictures were reloaded).
+// Drops the droid pictures composed so far and the kept picture of the deck
+// (the pictures were reloaded).
 void ForgetComposedDroids(void);
 
-// Composes the pictures of every droid type of the ruleset in every phase, for
-// the Influencer and the enemies, and has them run-length encoded for Screen,
-// so that play allocates nothing for them. Returns how many are kept encoded.
-int ComposeAllDroids(void);
+// Drops the picture of the deck kept between frames, and its references.
+void ForgetDeckPicture(void);
+// How many frames have drawn the deck from the kept picture (for the tests).
+long DeckPictureCopies(void);
 
 // How many droid pictures have been composed and kept so far (for the tests).
 long ComposedDroidsMade(void);

@@ -2,8 +2,6 @@
 // The rescale of the layout and of every loaded picture, and the zoom of the tiles for the deck map.
 #include "render/picture_scaling.h"
 
-#include <SDL_rotozoom.h>
-
 #include "data/ruleset.h"
 #include "core/layout.h"
 #include "render/picture_set.h"
@@ -44,9 +42,7 @@ void ScaleLayoutRects(float factor) {
   ScaleTakeoverLayout(factor);
 }
 
-// Scales a picture and converts it back to the screen's format, so the frame
-// stays plain blits; a picture with alpha keeps it, blended or copied.
-static void RescaleForScreen(SDL_Surface **picture, float factor, int blend) {
+void RescaleForScreen(SDL_Surface **picture, float factor, int blend) {
   if (*picture == nullptr) return;
   int alpha = (*picture)->format->Amask != 0;
   ScalePicture(picture, factor);
@@ -129,7 +125,7 @@ void ZoomMapBlocks(float factor) {
       if (drawn != MapBlockSources[color][tile]) FreePicture(&drawn);
       drawn = nullptr;
       if (MapBlockSources[color][tile] == nullptr) continue;
-      SDL_Surface *zoomed = zoomSurface(MapBlockSources[color][tile], factor, factor, SMOOTHING_OFF);
+      SDL_Surface *zoomed = ZoomedPicture(MapBlockSources[color][tile], factor);
       // Blitted many times per frame: opaque, in the screen's format.
       drawn = ToScreenFormat(zoomed, 0);
       if (zoomed != nullptr) SDL_FreeSurface(zoomed);

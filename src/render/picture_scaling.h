@@ -4,9 +4,15 @@
 #ifndef CORVANE_RENDER_PICTURE_SCALING_H
 #define CORVANE_RENDER_PICTURE_SCALING_H
 
+#include <SDL.h>
+
 // Multiplies the shared layout rectangles in place (not ScreenRect nor the
 // two rectangles that describe the picture files).
 void ScaleLayoutRects(float factor);
+
+// Scales a picture and converts it back to the screen's format, so the frame
+// stays plain blits; a picture with alpha keeps it, blended or copied.
+void RescaleForScreen(SDL_Surface **picture, float factor, int blend);
 
 // Scales what the picture loader has just loaded; nothing at exactly 1.0.
 // The layout and the pictures loaded once are scaled by the first call that

@@ -11,6 +11,7 @@
 #include "core/debug_log.h"
 #include "core/shutdown.h"
 #include "data/marked_text.h"
+#include "render/pixel_convert.h"
 #include "render/video.h"
 
 SDL_Surface *MapBlockSources[LEVEL_COLORS][TILE_CODE_COUNT];
@@ -89,6 +90,19 @@ static SDL_Surface *BlankInScreenFormat(int w, int h, int with_alpha) {
 
 SDL_Surface *ToScreenFormat(SDL_Surface *picture, int with_alpha) {
   if (picture == nullptr || Screen == nullptr) return nullptr;
+  // Decoded pictures (a byte a channel, no colour key) take the quick
+  // conversion, with the flags SDL's conversion would give them.
+  if (!(picture->flags & SDL_SRCCOLORKEY)) {
+    SDL_Surface *quick = BlankInScreenFormat(picture->w, picture->h, with_alpha);
+    if (quick != nullptr && ConvertBytePixels(picture, quick)) {
+      if (!with_alpha)
+        SDL_SetAlpha(quick, 0, SDL_ALPHA_OPAQUE);
+      else if (picture->flags & SDL_SRCALPHA)
+        SDL_SetAlpha(quick, picture->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), picture->format->alpha);
+      return quick;
+    }
+    if (quick != nullptr) SDL_FreeSurface(quick);
+  }
   if (!with_alpha) {
     SDL_Surface *opaque = SDL_ConvertSurface(picture, Screen->format, SDL_SWSURFACE);
     // The conversion carries a source's blending over; an opaque picture is a plain copy.
@@ -109,13 +123,54 @@ SDL_Surface *MakeAlphaBlock(int w, int h) {
   return block;
 }
 
+// The alpha values of the area x0..x1, y0..y1 of a 32-bit surface, copied
+// into kept (to_surface 0) or back from it.
+static void CopyAlpha(SDL_Surface *surface, SDL_Rect area, Uint8 *kept, int to_surface) {
+  const Uint32 mask = surface->format->Amask;
+  const int shift = surface->format->Ashift;
+  for (int row = 0; row < area.h; row++) {
+    Uint32 *pixel = (Uint32 *)((Uint8 *)surface->pixels + (area.y + row) * surface->pitch) + area.x;
+    Uint8 *alpha = kept + row * area.w;
+    for (int column = 0; column < area.w; column++) {
+      if (to_surface)
+        pixel[column] = (pixel[column] & ~mask) | (Uint32)alpha[column] << shift;
+      else
+        alpha[column] = (Uint8)((pixel[column] & mask) >> shift);
+    }
+  }
+}
+
+void BlendKeepingAlpha(SDL_Surface *picture, SDL_Surface *onto, int x, int y) {
+  SDL_Rect to = {(Sint16)x, (Sint16)y, 0, 0};
+  // The part of the surface the blit can touch.
+  int x0 = x > 0 ? x : 0, y0 = y > 0 ? y : 0;
+  int x1 = x + picture->w < onto->w ? x + picture->w : onto->w;
+  int y1 = y + picture->h < onto->h ? y + picture->h : onto->h;
+  SDL_Rect area = {(Sint16)x0, (Sint16)y0, (Uint16)(x1 > x0 ? x1 - x0 : 0), (Uint16)(y1 > y0 ? y1 - y0 : 0)};
+  Uint8 *kept = nullptr;
+  if (onto->format->Amask != 0 && onto->format->BytesPerPixel == 4 && area.w > 0 && area.h > 0)
+    kept = (Uint8 *)malloc((size_t)area.w * area.h);
+  if (kept != nullptr && SDL_LockSurface(onto) == 0) {
+    CopyAlpha(onto, area, kept, 0);
+    SDL_UnlockSurface(onto);
+  }
+  SDL_BlitSurface(picture, nullptr, onto, &to);
+  if (kept != nullptr && SDL_LockSurface(onto) == 0) {
+    CopyAlpha(onto, area, kept, 1);
+    SDL_UnlockSurface(onto);
+  }
+  free(kept);
+}
+
 void FreePicture(SDL_Surface **picture) {
   if (*picture != nullptr) SDL_FreeSurface(*picture);
   *picture = nullptr;
 }
 
-// The sheet that CutBlock holds, already in the screen's format (with alpha
-// when the file has it), so every block is a plain copy.
+// The file of each portrait, read when it is first shown.
+static char portrait_paths[PORTRAIT_COUNT][FIND_FILE_PATH_SIZE];
+
+// The sheet that CutBlock holds, as decoded.
 static SDL_Surface *cut_sheet = nullptr;
 static int cut_sheet_alpha = 0;
 static char cut_sheet_name[FIND_FILE_PATH_SIZE];  // for the refusal of a block outside it
@@ -149,9 +204,10 @@ void ReleasePictureSet(void) {
                                    &ArrowDownPicture, &ArrowRightPicture, &ArrowLeftPicture,  &BannerPicture,
                                    &FinalDroidPicture};
   for (SDL_Surface **picture : singles) FreePicture(picture);
-  for (SDL_RWops *&portrait : PackedPortraits) {
-    FreeRawPic(portrait);
-    portrait = nullptr;
+  for (int type = 0; type < PORTRAIT_COUNT; type++) {
+    FreeRawPic(PackedPortraits[type]);
+    PackedPortraits[type] = nullptr;
+    portrait_paths[type][0] = '\0';
   }
   for (SDL_Surface *&decal : DecalPictures) FreePicture(&decal);
   FreeCursor(&ArrowCursor);
@@ -159,66 +215,12 @@ void ReleasePictureSet(void) {
   ReleaseCutSheet();
 }
 
-// Whether every channel of the format is a whole byte.
-static int ByteChannels(const SDL_PixelFormat *f) {
-  return f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 && (f->Amask == 0 || f->Aloss == 0) && f->Rshift % 8 == 0 &&
-         f->Gshift % 8 == 0 && f->Bshift % 8 == 0 && f->Ashift % 8 == 0;
-}
-
-// The conversion of a decoded picture (three or four bytes a pixel, a byte a
-// channel) into a 16- or 32-bit surface of the same size, channels cut to
-// their width as SDL's own conversion cuts them. SDL's general converter
-// costs several times as much per pixel, and the sheets hold millions of
-// pixels. Returns 0 for formats it does not take.
-static int ConvertBytePixels(SDL_Surface *from, SDL_Surface *to) {
-  const SDL_PixelFormat *f = from->format, *t = to->format;
-  if ((f->BytesPerPixel != 3 && f->BytesPerPixel != 4) || !ByteChannels(f) || t->palette != nullptr ||
-      (t->BytesPerPixel != 2 && t->BytesPerPixel != 4) || from->w != to->w || from->h != to->h)
-    return 0;
-  if (SDL_LockSurface(from) != 0) return 0;
-  if (SDL_LockSurface(to) != 0) {
-    SDL_UnlockSurface(from);
-    return 0;
-  }
-  // Everything the loop needs in locals: the stores could alias the formats.
-  const int bpp = f->BytesPerPixel, out_bpp = t->BytesPerPixel, w = from->w;
-  const Uint32 rmask = f->Rmask, gmask = f->Gmask, bmask = f->Bmask, amask = f->Amask;
-  const int rs = f->Rshift, gs = f->Gshift, bs = f->Bshift, as = f->Ashift;
-  const int rl = t->Rloss, gl = t->Gloss, bl = t->Bloss, al = t->Aloss;
-  const int ro = t->Rshift, go = t->Gshift, bo = t->Bshift, ao = t->Ashift;
-  const int out_alpha = t->Amask != 0;
-  for (int y = 0; y < from->h; y++) {
-    const Uint8 *in = (const Uint8 *)from->pixels + y * from->pitch;
-    Uint8 *out = (Uint8 *)to->pixels + y * to->pitch;
-    for (int x = 0; x < w; x++, in += bpp) {
-      Uint32 v = bpp == 4 ? *(const Uint32 *)in : (Uint32)in[0] | (Uint32)in[1] << 8 | (Uint32)in[2] << 16;
-      Uint32 r = (v & rmask) >> rs, g = (v & gmask) >> gs, b = (v & bmask) >> bs;
-      Uint32 a = amask != 0 ? (v & amask) >> as : 255;
-      Uint32 pixel = (r >> rl) << ro | (g >> gl) << go | (b >> bl) << bo;
-      if (out_alpha) pixel |= (a >> al) << ao;
-      if (out_bpp == 2)
-        ((Uint16 *)out)[x] = (Uint16)pixel;
-      else
-        ((Uint32 *)out)[x] = pixel;
-    }
-  }
-  SDL_UnlockSurface(to);
-  SDL_UnlockSurface(from);
-  return 1;
-}
-
-// The decoded picture in the screen's format, with alpha when it has it.
-static SDL_Surface *SheetInScreenFormat(SDL_Surface *loaded) {
-  cut_sheet_alpha = loaded->format->Amask != 0;
-  // Without blending the copy takes the sheet's alpha along.
-  if (cut_sheet_alpha) SDL_SetAlpha(loaded, 0, SDL_ALPHA_OPAQUE);
-  SDL_Surface *sheet = BlankInScreenFormat(loaded->w, loaded->h, cut_sheet_alpha);
-  if (sheet != nullptr) {
-    // A surface made with alpha blends by default; the blocks copy it.
-    if (cut_sheet_alpha) SDL_SetAlpha(sheet, 0, SDL_ALPHA_OPAQUE);
-    if (!ConvertBytePixels(loaded, sheet)) SDL_BlitSurface(loaded, nullptr, sheet, nullptr);
-  }
-  return sheet;
+// The decoded sheet as the one to cut from; without blending, a block
+// converted out of it takes its alpha along.
+static void HoldDecoded(SDL_Surface *decoded) {
+  cut_sheet = decoded;
+  cut_sheet_alpha = decoded->format->Amask != 0;
+  if (cut_sheet_alpha) SDL_SetAlpha(decoded, 0, SDL_ALPHA_OPAQUE);
 }
 
 static void NameCutSheet(const char *name) { snprintf(cut_sheet_name, sizeof cut_sheet_name, "%s", name); }
@@ -226,7 +228,7 @@ static void NameCutSheet(const char *name) { snprintf(cut_sheet_name, sizeof cut
 void HoldCutSheet(SDL_Surface *decoded, const char *name) {
   ReleaseCutSheet();
   NameCutSheet(name);
-  if (decoded != nullptr) cut_sheet = SheetInScreenFormat(decoded);
+  if (decoded != nullptr) HoldDecoded(decoded);
 }
 
 SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *block, int flags) {
@@ -238,8 +240,7 @@ SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *blo
       DebugLog(0, "ERROR: Couldn't load image %s: %s\n", file, IMG_GetError());
       return nullptr;
     }
-    cut_sheet = SheetInScreenFormat(loaded);
-    SDL_FreeSurface(loaded);
+    HoldDecoded(loaded);
   }
   if (cut_sheet == nullptr) return nullptr;
   if (flags & CUT_SHEET_ONLY) return nullptr;
@@ -257,16 +258,62 @@ SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *blo
 
   SDL_Surface *piece = BlankInScreenFormat(w, h, cut_sheet_alpha);
   if (piece == nullptr) return nullptr;
-  SDL_Rect from = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};
-  SDL_BlitSurface(cut_sheet, &from, piece, nullptr);
+  // Each block is converted straight out of the decoded sheet: the quick
+  // loop where it takes the format, else SDL's blit, which converts too.
+  if (!ConvertBytePixelsAt(cut_sheet, (int)x, (int)y, piece)) {
+    SDL_Rect from = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};
+    SDL_BlitSurface(cut_sheet, &from, piece, nullptr);
+  }
   if (cut_sheet_alpha) SDL_SetAlpha(piece, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
   return piece;
 }
 
-int SheetHoldsGrid(const SDL_Surface *sheet, int rows, int columns, const SDL_Rect *block, int *need_w, int *need_h) {
+int SheetHoldsGrid(int sheet_w, int sheet_h, int rows, int columns, const SDL_Rect *block, int *need_w, int *need_h) {
   *need_w = columns > 0 ? columns * (block->w + SHEET_GAP) - SHEET_GAP : 0;
   *need_h = rows > 0 ? rows * (block->h + SHEET_GAP) - SHEET_GAP : 0;
-  return sheet->w >= *need_w && sheet->h >= *need_h;
+  return sheet_w >= *need_w && sheet_h >= *need_h;
+}
+
+SDL_Surface *LoadWholePicture(const char *path) {
+  SDL_Surface *loaded = IMG_Load(path);
+  if (loaded == nullptr) {
+    DebugLog(0, "ERROR: Couldn't load image %s: %s\n", path, IMG_GetError());
+    return nullptr;
+  }
+  int alpha = loaded->format->Amask != 0;
+  if (alpha) SDL_SetAlpha(loaded, 0, SDL_ALPHA_OPAQUE);  // its alpha is copied, not blended
+  SDL_Surface *picture = ToScreenFormat(loaded, alpha);
+  SDL_FreeSurface(loaded);
+  if (picture == nullptr) {
+    DebugLog(0, "ERROR: Couldn't load image %s: %s\n", path, SDL_GetError());
+    return nullptr;
+  }
+  if (alpha) SDL_SetAlpha(picture, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
+  return picture;
+}
+
+int FileReadable(const char *path) {
+  FILE *file = path != nullptr ? fopen(path, "rb") : nullptr;
+  if (file != nullptr) fclose(file);
+  return file != nullptr;
+}
+
+void PlanPortrait(int type, const char *path) {
+  if (type < 0 || type >= PORTRAIT_COUNT) return;
+  if (!FileReadable(path)) {
+    DebugLog(0, "ERROR: could not open file %s. Giving up\n", path != nullptr ? path : "(none)");
+    ShutdownProgram(-1);
+  }
+  FreeRawPic(PackedPortraits[type]);
+  PackedPortraits[type] = nullptr;
+  snprintf(portrait_paths[type], sizeof portrait_paths[type], "%s", path);
+}
+
+SDL_RWops *PortraitStream(int type) {
+  if (type < 0 || type >= PORTRAIT_COUNT) return nullptr;
+  if (PackedPortraits[type] == nullptr && portrait_paths[type][0] != '\0')
+    PackedPortraits[type] = load_raw_pic(portrait_paths[type]);
+  return PackedPortraits[type];
 }
 
 SDL_RWops *load_raw_pic(const char *file) {

@@ -52,6 +52,11 @@ extern const char *const CrosshairCursorImage[];
 SDL_Surface *ToScreenFormat(SDL_Surface *picture, int with_alpha);
 // A new empty surface of w x h in the screen's format with alpha, blending on.
 SDL_Surface *MakeAlphaBlock(int w, int h);
+// Blends picture onto a surface with alpha at (x, y), keeping the alpha of
+// onto as it was, so the picture colours what is there without changing its
+// shape. SDL 1.2 blends so by itself; its compatibility layer over SDL2 now
+// and then leaves other alpha values there, so they are put back here.
+void BlendKeepingAlpha(SDL_Surface *picture, SDL_Surface *onto, int x, int y);
 // Frees *picture and clears the reference.
 void FreePicture(SDL_Surface **picture);
 
@@ -60,18 +65,33 @@ void FreePicture(SDL_Surface **picture);
 // sheet; flags CUT_SHEET_ONLY: only load the sheet. A block that does not lie
 // wholly inside the sheet, or a sheet that does not load, gives nothing.
 SDL_Surface *CutBlock(const char *file, int row, int column, const SDL_Rect *block, int flags);
-// Holds a copy of the decoded picture as the sheet of the following CutBlock
-// calls (name is its file, for refusals); the picture stays the caller's.
+// Takes the decoded picture over as the sheet of the following CutBlock
+// calls (name is its file, for refusals); ReleaseCutSheet frees it.
 void HoldCutSheet(SDL_Surface *decoded, const char *name);
 // Frees the sheet that CutBlock holds.
 void ReleaseCutSheet(void);
-// Whether sheet holds a grid of rows x columns blocks of block's size with
+// Whether a sheet of sheet_w x sheet_h holds a grid of rows x columns blocks of block's size with
 // 2-pixel gaps; *need_w x *need_h is the size that takes.
-int SheetHoldsGrid(const SDL_Surface *sheet, int rows, int columns, const SDL_Rect *block, int *need_w, int *need_h);
+int SheetHoldsGrid(int sheet_w, int sheet_h, int rows, int columns, const SDL_Rect *block, int *need_w, int *need_h);
 // Frees every picture, stream and cursor above with the sheet CutBlock holds,
 // and clears each global. Call it while video is open: SDL frees the cursor in
 // use itself when video closes.
 void ReleasePictureSet(void);
+
+// The whole picture of a file in the screen's format, with its alpha when it
+// has any (blended, run-length encoded); nothing, with the reason logged,
+// when it does not load.
+SDL_Surface *LoadWholePicture(const char *path);
+
+// Whether the file can be opened for reading.
+int FileReadable(const char *path);
+
+// The portraits are read from their files when first shown: start-up names
+// the file of each type (ending the program when it cannot be read), and
+// PortraitStream gives PackedPortraits[type], read from that file the first
+// time; nothing for a type without a file.
+void PlanPortrait(int type, const char *path);
+SDL_RWops *PortraitStream(int type);
 
 // An in-memory stream over the whole file; ends the program when it cannot be read.
 SDL_RWops *load_raw_pic(const char *file);

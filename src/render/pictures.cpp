@@ -17,6 +17,7 @@
 #include "core/layout.h"
 #include "render/picture_scaling.h"
 #include "render/picture_set.h"
+#include "render/rescale.h"
 #include "render/takeover_sheet.h"
 #include "render/text.h"
 #include "render/themes.h"
@@ -36,11 +37,15 @@ static const char *const PICTURES_FUNCTION = "In function 'int InitPictures ( vo
 struct ThemeFiles {
   ThemeData data;
   SDL_Surface *sheets[THEME_SHEETS];
+  // A sheet the first frame does not show, checked by its size only and
+  // decoded when first drawn (the file, else empty).
+  char late[THEME_SHEETS][FIND_FILE_PATH_SIZE];
 };
 
 static void ReleaseThemeFiles(ThemeFiles *files) {
   ReleaseThemeData(&files->data);
   for (SDL_Surface *&sheet : files->sheets) FreePicture(&sheet);
+  for (char *late : files->late) late[0] = '\0';
 }
 
 // The last row and the widest row of phases a sheet of animations is cut to.
@@ -52,18 +57,16 @@ static void PhaseGrid(const int *phases, int types, int *rows, int *columns) {
     }
 }
 
-// Whether a decoded sheet holds every block the loader cuts from it; the
+// Whether a sheet of w x h holds every block the loader cuts from it; the
 // ship views are taken whole.
-static int SheetFits(const ThemeLoad *load, int sheet, const SDL_Surface *picture, const char *path,
-                     const ThemeData *data) {
+static int SheetFits(const ThemeLoad *load, int sheet, int w, int h, const char *path, const ThemeData *data) {
   const char *name = ThemeSheetNames[sheet];
   int need_w = 0, need_h = 0;
   if (sheet == THEME_SHEET_TAKEOVER) {
     TakeoverSheetNeeds(&need_w, &need_h);
-    if (picture->w >= need_w && picture->h >= need_h) return 1;
+    if (w >= need_w && h >= need_h) return 1;
     return ThemeProblem(load, PICTURES_FUNCTION, name, "too small",
-                        "%s is %d x %d, too small for the takeover pieces (needs %d x %d)", path, picture->w,
-                        picture->h, need_w, need_h);
+                        "%s is %d x %d, too small for the takeover pieces (needs %d x %d)", path, w, h, need_w, need_h);
   }
   int rows = 0, columns = 0;
   const SDL_Rect *block = &SourceBlockRect;
@@ -82,10 +85,36 @@ static int SheetFits(const ThemeLoad *load, int sheet, const SDL_Surface *pictur
     columns = 2 * DIGIT_PICTURES;
     block = &SourceDigitRect;
   }
-  if (SheetHoldsGrid(picture, rows, columns, block, &need_w, &need_h)) return 1;
+  if (SheetHoldsGrid(w, h, rows, columns, block, &need_w, &need_h)) return 1;
   return ThemeProblem(load, PICTURES_FUNCTION, name, "too small",
-                      "%s is %d x %d, too small for its grid of %d x %d blocks of %d x %d (needs %d x %d)", path,
-                      picture->w, picture->h, rows, columns, block->w, block->h, need_w, need_h);
+                      "%s is %d x %d, too small for its grid of %d x %d blocks of %d x %d (needs %d x %d)", path, w, h,
+                      rows, columns, block->w, block->h, need_w, need_h);
+}
+
+// The size a PNG file's header gives; 0 when the file is no PNG.
+static int PngSize(const char *path, int *w, int *h) {
+  unsigned char head[24];
+  FILE *file = fopen(path, "rb");
+  if (file == nullptr) return 0;
+  size_t got = fread(head, 1, sizeof head, file);
+  fclose(file);
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (got != sizeof head || memcmp(head, signature, 8) != 0 || memcmp(head + 12, "IHDR", 4) != 0) return 0;
+  unsigned long width = (unsigned long)head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19];
+  unsigned long height = (unsigned long)head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23];
+  if (width == 0 || height == 0 || width > 65535 || height > 65535) return 0;
+  *w = (int)width;
+  *h = (int)height;
+  return 1;
+}
+
+// The takeover pieces and the ship views are not on the first frame: at the
+// first load a PNG of them is checked by the size in its header and decoded
+// when first drawn. A theme change decodes them at once, so that a theme that
+// cannot be used is refused before anything changes.
+static int DecodedLater(int sheet, const char *path, int *w, int *h) {
+  int late = sheet == THEME_SHEET_TAKEOVER || sheet == THEME_SHEET_SHIP_ON || sheet == THEME_SHEET_SHIP_OFF;
+  return late && first_call && PngSize(path, w, h);
 }
 
 // Reads the theme's config.theme and decodes and checks each of its pictures;
@@ -97,11 +126,17 @@ static int LoadThemeFiles(const ThemeLoad *load, ThemeFiles *files) {
     if (found == nullptr) return 0;
     char path[FIND_FILE_PATH_SIZE];
     snprintf(path, sizeof path, "%s", found);
+    int w = 0, h = 0;
+    if (DecodedLater(sheet, path, &w, &h)) {
+      snprintf(files->late[sheet], sizeof files->late[sheet], "%s", path);
+      if (!SheetFits(load, sheet, w, h, path, &files->data)) return 0;
+      continue;
+    }
     files->sheets[sheet] = IMG_Load(path);
     if (files->sheets[sheet] == nullptr)
       return ThemeProblem(load, PICTURES_FUNCTION, ThemeSheetNames[sheet], "unreadable", "%s cannot be decoded: %s",
                           path, IMG_GetError());
-    if (!SheetFits(load, sheet, files->sheets[sheet], path, &files->data)) return 0;
+    if (!SheetFits(load, sheet, files->sheets[sheet]->w, files->sheets[sheet]->h, path, &files->data)) return 0;
   }
   return 1;
 }
@@ -114,11 +149,70 @@ static void CutInto(SDL_Surface **slot, int row, int column, const SDL_Rect *blo
   if (*slot == nullptr) *ok = 0;
 }
 
-// The whole picture of a file, converted; nothing held for the next cut.
+// The whole picture of a file, converted.
 static SDL_Surface *WholePicture(const char *path, int *ok) {
-  SDL_Surface *picture = CutBlock(path, 0, 0, nullptr, 0);
+  SDL_Surface *picture = LoadWholePicture(path);
   if (picture == nullptr) *ok = 0;
   return picture;
+}
+
+// The pictures of the screens that the first frame does not show (console,
+// takeover), decoded when their screen first draws: at start-up their files
+// are found (a missing one ends the program as before) and tried for reading.
+struct LateEntry {
+  SDL_Surface **slot;
+  const char *file;
+};
+static const LateEntry LateEntries[LATE_PLAIN_PICTURES] = {{&TakeoverBgPicture, "takeover_bg.jpg"},
+                                                           {&ConsoleFgPicture, "console_fg.png"},
+                                                           {&ConsoleBg1Picture, "console_bg1.jpg"},
+                                                           {&ConsoleBg2Picture, "console_bg2.jpg"}};
+static char late_paths[LATE_PICTURES][FIND_FILE_PATH_SIZE];
+
+static void PlanLatePictures(int *ok) {
+  for (int which = 0; which < LATE_PLAIN_PICTURES; which++) {
+    const char *path = PlainFile(LateEntries[which].file);
+    snprintf(late_paths[which], sizeof late_paths[which], "%s", path);
+    FreePicture(LateEntries[which].slot);
+    if (!FileReadable(late_paths[which])) {
+      DebugLog(0, "ERROR: Couldn't load image %s: %s\n", late_paths[which], "the file cannot be read");
+      *ok = 0;
+    }
+  }
+}
+
+// The theme's sheets decoded late, as the load would have made them.
+static void LoadLateSheet(int which, SDL_Surface **slot) {
+  SDL_Surface *decoded = IMG_Load(late_paths[which]);
+  if (decoded == nullptr) {
+    DebugLog(0, "ERROR: Couldn't load image %s: %s\n", late_paths[which], IMG_GetError());
+    return;
+  }
+  if (which == LATE_TAKEOVER_SHEET) {
+    LoadTakeoverPictures(decoded);
+    ScaleTakeoverSheet(GameConfig.Vid_ScaleFactor);
+  } else {
+    *slot = decoded;  // the side views are kept as decoded
+    ScalePicture(slot, GameConfig.Vid_ScaleFactor);
+  }
+}
+
+void LoadLatePicture(int which) {
+  if (which < 0 || which >= LATE_PICTURES) return;
+  SDL_Surface **slot = which < LATE_PLAIN_PICTURES    ? LateEntries[which].slot
+                       : which == LATE_TAKEOVER_SHEET ? &TakeoverElementsPicture
+                       : which == LATE_SHIP_ON        ? &ShipOnPicture
+                                                      : &ShipOffPicture;
+  // Once tried, a picture that did not load is not tried again every frame.
+  if (*slot != nullptr || late_paths[which][0] == '\0') return;
+  HoldFrameDuration();
+  if (which < LATE_PLAIN_PICTURES) {
+    *slot = LoadWholePicture(late_paths[which]);
+    if (*slot != nullptr && GameConfig.Vid_ScaleFactor != 1.0f) RescaleForScreen(slot, GameConfig.Vid_ScaleFactor, 1);
+  } else {
+    LoadLateSheet(which, slot);
+  }
+  late_paths[which][0] = '\0';
 }
 
 // Pictures kept as loaded, not converted.
@@ -131,10 +225,10 @@ static SDL_Surface *LoadAsIs(const char *path, int *ok) {
   return picture;
 }
 
-// Makes the decoded sheet the one CutBlock cuts from, and lets go of the decoded copy.
+// Makes the decoded sheet the one CutBlock cuts from.
 static void HoldThemeSheet(ThemeFiles *files, int sheet) {
   HoldCutSheet(files->sheets[sheet], ThemeSheetNames[sheet]);
-  FreePicture(&files->sheets[sheet]);
+  files->sheets[sheet] = nullptr;
 }
 
 // Takes a decoded picture over as it is.
@@ -193,7 +287,15 @@ static void CutThemeSheets(ThemeFiles *files, int *ok) {
   }
   ProgressDot();
 
-  LoadTakeoverPictures(files->sheets[THEME_SHEET_TAKEOVER]);
+  static const int late_sheets[3][2] = {{THEME_SHEET_TAKEOVER, LATE_TAKEOVER_SHEET},
+                                        {THEME_SHEET_SHIP_ON, LATE_SHIP_ON},
+                                        {THEME_SHEET_SHIP_OFF, LATE_SHIP_OFF}};
+  for (const int *late : late_sheets)
+    snprintf(late_paths[late[1]], sizeof late_paths[late[1]], "%s", files->late[late[0]]);
+  if (files->sheets[THEME_SHEET_TAKEOVER] != nullptr)
+    LoadTakeoverPictures(files->sheets[THEME_SHEET_TAKEOVER]);
+  else
+    FreePicture(&TakeoverElementsPicture);
   files->sheets[THEME_SHEET_TAKEOVER] = nullptr;
   ProgressDot();
 
@@ -205,12 +307,9 @@ static void CutThemeSheets(ThemeFiles *files, int *ok) {
 static void LoadFixedPictures(int *ok) {
   ComposeBlock = MakeAlphaBlock(BlockRect.w, BlockRect.h);
   if (ComposeBlock == nullptr) *ok = 0;
-  TakeoverBgPicture = WholePicture(PlainFile("takeover_bg.jpg"), ok);
   ArrowCursor = MakeCursor(ArrowCursorImage);
   CrosshairCursor = MakeCursor(CrosshairCursorImage);
-  ConsoleFgPicture = WholePicture(PlainFile("console_fg.png"), ok);
-  ConsoleBg1Picture = WholePicture(PlainFile("console_bg1.jpg"), ok);
-  ConsoleBg2Picture = WholePicture(PlainFile("console_bg2.jpg"), ok);
+  PlanLatePictures(ok);
   ProgressDot();
   ArrowUpPicture = LoadAsIs(PlainFile("arrow_up.png"), ok);
   ArrowDownPicture = LoadAsIs(PlainFile("arrow_down.png"), ok);
@@ -229,8 +328,7 @@ static void LoadFixedPictures(int *ok) {
       snprintf(name, sizeof name, "%s.png", type_name);
       path = PlainFile(name);
     }
-    FreeRawPic(PackedPortraits[type]);
-    PackedPortraits[type] = load_raw_pic(path);
+    PlanPortrait(type, path);
   }
   {
     char name[RULESET_NAME_SIZE + 8];
@@ -286,9 +384,8 @@ static int InstallTheme(ThemeFiles *files, BitmapFont *old_font) {
 
   RescaleAllPictures(GameConfig.Vid_ScaleFactor);
   ForgetRotatedBullets();
+  // Each droid picture is composed when a droid of its type and phase is first drawn.
   ForgetComposedDroids();
-  // Play draws droids of every type: their pictures are made now, not mid-game.
-  ComposeAllDroids();
 
   SelectFont(old_font);
   first_call = 0;
@@ -304,6 +401,7 @@ void ReleasePictures(void) {
     for (SDL_Surface *&picture : blast.pictures) FreePicture(&picture);
   FreePicture(&TakeoverElementsPicture);
   ReleasePictureSet();
+  for (char *path : late_paths) path[0] = '\0';
   ReleaseGameFonts();
   first_call = 1;
 }

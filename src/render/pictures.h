@@ -25,6 +25,25 @@ int InitPictures(void);
 // program). Returns InitPictures' result otherwise.
 int ChangeTheme(int index, char *why, size_t why_size);
 
+// The pictures of the screens that the first frame of the deck does not
+// show: InitPictures checks that their files can be read, and each is
+// decoded (and scaled) when its screen first draws it. The theme's takeover
+// pieces and ship views are checked by the size their PNG header gives at
+// the first load; a theme change decodes them at once.
+enum {
+  LATE_TAKEOVER_BG,
+  LATE_CONSOLE_FG,
+  LATE_CONSOLE_BG1,
+  LATE_CONSOLE_BG2,
+  LATE_PLAIN_PICTURES,  // the ones above are files of "graphics/"
+  LATE_TAKEOVER_SHEET = LATE_PLAIN_PICTURES,
+  LATE_SHIP_ON,
+  LATE_SHIP_OFF,
+  LATE_PICTURES
+};
+// Decodes one into its global unless it is there or was tried since the last load.
+void LoadLatePicture(int which);
+
 // Frees every picture, cursor and font that InitPictures set, with the
 // pictures made from them (rotated bullets, composed droids), and clears each
 // global, so the next InitPictures loads as the first one did (the layout

@@ -3,6 +3,7 @@
 #include "render/takeover_sheet.h"
 
 #include "core/layout.h"
+#include "render/picture_set.h"
 #include "render/rescale.h"
 
 // Piece sizes in the sheet; the rectangles follow from them with a 2-pixel gap.
@@ -94,7 +95,7 @@ void TakeoverSheetNeeds(int *w, int *h) {
 
 void LoadTakeoverPictures(SDL_Surface *sheet) {
   if (TakeoverElementsPicture != nullptr) SDL_FreeSurface(TakeoverElementsPicture);
-  TakeoverElementsPicture = SDL_DisplayFormatAlpha(sheet);
+  TakeoverElementsPicture = ToScreenFormat(sheet, 1);
   if (TakeoverElementsPicture == nullptr) {
     // no display yet to convert for: keep the loaded copy, which blits all the same
     TakeoverElementsPicture = sheet;

@@ -121,7 +121,8 @@ static void ConsiderThemeEntry(const char *folder, const char *entry) {
 }
 
 void ScanThemes(void) {
-  const char *const roots[3] = {".", "..", InstalledDataFolder};
+  // The working folder's themes, then those of the program's and the installed data.
+  const char *const roots[4] = {".", "..", ProgramDataFolder, InstalledDataFolder};
 
   ThemeList.theme_count = 0;
   for (int i = 0; i < THEME_MAX; i++) {
@@ -129,7 +130,7 @@ void ScanThemes(void) {
     ThemeList.theme_names[i] = nullptr;
   }
 
-  for (int r = 0; r < 3; r++) {
+  for (int r = 0; r < 4; r++) {
     if (roots[r] == nullptr || roots[r][0] == '\0') continue;
     char folder[FIND_FILE_PATH_SIZE];
     int n = snprintf(folder, sizeof folder, "%s/graphics", roots[r]);
@@ -147,6 +148,7 @@ void ScanThemes(void) {
   if (ThemeList.theme_count == 0) {
     DebugLog(0, "ERROR: no valid graphic-themes found!! \n");
     DebugLog(0, "You need to install at least one to run Corvane!!\n");
+    ReportDataFolders();
     ShutdownProgram(-1);
   }
 

@@ -14,6 +14,7 @@
 #include "core/shutdown.h"
 #include "data/marked_text.h"
 #include "core/layout.h"
+#include "render/pixel_convert.h"
 #include "render/rescale.h"
 
 SDL_Surface *Screen = nullptr;
@@ -108,7 +109,9 @@ void OpenVideo(void) {
   }
   VideoInfo = SDL_GetVideoInfo();
   DebugLog(1, "Got video mode: ");
-  SetDisplayGamma(1.0f);
+  // The display keeps its own gamma until the player sets one: asking for
+  // 1.0 is no change under SDL 1.2, but its compatibility layer over SDL2
+  // darkens a 16-bit X display to a quarter with it.
   GameConfig.Current_Gamma_Correction = 1.0f;
 }
 
@@ -119,7 +122,18 @@ int ShowPictureIfReadable(const char *path) {
   // A copy, not a blend: the zoom gives the picture an alpha channel, and
   // blending its opaque pixels may leave some a step off what lay beneath.
   SDL_SetAlpha(picture, 0, SDL_ALPHA_OPAQUE);
-  SDL_BlitSurface(picture, nullptr, Screen, nullptr);
+  // Converted by the quick loop first: SDL's blit converts each pixel at
+  // several times the cost, and a picture fills the screen.
+  const SDL_PixelFormat *f = Screen->format;
+  SDL_Surface *shown = f->palette != nullptr ? nullptr
+                                             : SDL_CreateRGBSurface(SDL_SWSURFACE, picture->w, picture->h,
+                                                                    f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
+  if (shown != nullptr && !ConvertBytePixels(picture, shown)) {
+    SDL_FreeSurface(shown);
+    shown = nullptr;
+  }
+  SDL_BlitSurface(shown != nullptr ? shown : picture, nullptr, Screen, nullptr);
+  if (shown != nullptr) SDL_FreeSurface(shown);
   SDL_FreeSurface(picture);
   return 1;
 }

@@ -19,6 +19,7 @@
 #include "core/layout.h"
 #include "render/picture_scaling.h"
 #include "render/picture_set.h"
+#include "render/pictures.h"
 #include "render/text.h"
 #include "render/video.h"
 #include "shipsystems/droid_pages.h"
@@ -85,6 +86,8 @@ static int ClosePressed(void) {
 }
 
 void DrawConsoleMenu(int pos, int flags) {
+  LoadLatePicture(LATE_CONSOLE_BG1);
+  LoadLatePicture(LATE_CONSOLE_FG);
   if (!(flags & CONSOLE_STRIP_ONLY)) {
     ClearScreen();
     if (ConsoleBg1Picture != nullptr) SDL_BlitSurface(ConsoleBg1Picture, nullptr, Screen, nullptr);

@@ -17,6 +17,7 @@
 #include "render/fonts.h"
 #include "core/layout.h"
 #include "render/picture_set.h"
+#include "render/pictures.h"
 #include "render/rescale.h"
 #include "render/text.h"
 #include "render/video.h"
@@ -126,6 +127,7 @@ static void DrawArrow(SDL_Surface *picture, int which) {
 }
 
 void DrawDroidInfoPage(int type, int page, int flags) {
+  LoadLatePicture(LATE_CONSOLE_BG2);
   SDL_SetClipRect(Screen, nullptr);
   SelectFont(QuilFont);
   char title[DROID_PAGE_TITLE_SIZE], body[DROID_PAGE_BODY_SIZE];
@@ -182,8 +184,8 @@ static int portrait_frame = 0;
 static uint32_t portrait_frame_time = 0;
 
 SDL_Surface *UnpackDroidPortrait(int type) {
-  if (type < 0 || type >= PORTRAIT_COUNT || PackedPortraits[type] == nullptr) return nullptr;
-  SDL_RWops *packed = PackedPortraits[type];
+  SDL_RWops *packed = PortraitStream(type);
+  if (packed == nullptr) return nullptr;
   if (SDL_RWseek(packed, 0, RW_SEEK_SET) < 0) return nullptr;
   int is_jpeg = IMG_isJPG(packed);
   SDL_RWseek(packed, 0, RW_SEEK_SET);

@@ -14,6 +14,7 @@
 #include "render/combat_view.h"
 #include "core/layout.h"
 #include "render/picture_set.h"
+#include "render/pictures.h"
 #include "render/text.h"
 #include "render/video.h"
 #include "sound/sound.h"
@@ -55,6 +56,8 @@ static void LightRegion(SDL_Rect region, int origin_x, int origin_y) {
 }
 
 void DrawShipSideView(int deck, int row) {
+  LoadLatePicture(LATE_SHIP_OFF);
+  LoadLatePicture(LATE_SHIP_ON);
   HidePointer();
   FillRectRGB(UserRect, 0, 0, 0);
   SDL_SetClipRect(Screen, &UserRect);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/debug_log.h"
@@ -81,6 +82,85 @@ static void PlaySong(Mix_Music *song, const char *file) {
   if (Mix_PlayMusic(song, -1) == 0) Report(SOUND_SONG_STARTED, 0, file);
 }
 
+static int SampleVolume = MIX_MAX_VOLUME;
+
+// The file of the sound table in "sound/", or none with find_file's warning.
+static const char *SoundFile(const char *name) { return find_file(name, "sound/", PLAIN_DIR, WARN_MISSING); }
+
+// Where start-up found each sample and colour song (owned copies), for its
+// first play.
+static char *SamplePaths[SOUND_SAMPLE_COUNT];
+static char *SongPaths[SOUND_SONG_COUNT];
+
+static void ForgetPath(char **path) {
+  free(*path);
+  *path = nullptr;
+}
+
+// Keeps where the file is when it is there and can be read; the mixer's
+// error tells why not.
+static int FindReadable(const char *name, char **kept) {
+  ForgetPath(kept);
+  const char *path = SoundFile(name);
+  FILE *file = path != nullptr ? fopen(path, "rb") : nullptr;
+  if (file == nullptr) {
+    SDL_SetError("%s cannot be read", path != nullptr ? path : name);
+    return 0;
+  }
+  fclose(file);
+  *kept = strdup(path);
+  return *kept != nullptr;
+}
+
+// Sound goes off for the rest of the run, the reason logged.
+static void SampleFailed(int entry) {
+  DebugLog(0, "\nError: could not load Sound-sample: %s", SoundFileNames[entry]);
+  DebugLog(0, "SDL Mixer Error: %s\n Continuing with sound disabled\n", SDL_GetError());
+  sound_on = 0;
+}
+static void SongFailed(const char *name) {
+  DebugLog(0, "\nError loading sound-file: %s\n", name);
+  DebugLog(0, "SDL Mixer Error: %s\n Continuing with sound disabled\n", SDL_GetError());
+  sound_on = 0;
+}
+
+// A sample is decoded when it first plays: the mixer keeps it in the device's
+// format, twice the size of the mono file, and many never sound in a session.
+static Mix_Chunk *SampleHandle(int entry) {
+  if (SampleHandles[entry] != nullptr) return SampleHandles[entry];
+  // Nothing to play when start-up has not found the table (sound not opened).
+  const char *path = SamplePaths[entry];
+  if (path == nullptr) return nullptr;
+  SampleHandles[entry] = Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+  if (SampleHandles[entry] == nullptr) {
+    SampleFailed(entry);
+    return nullptr;
+  }
+  Mix_VolumeChunk(SampleHandles[entry], SampleVolume);
+  DebugLog(3, "\nSuccessfully loaded file %s.", SoundFileNames[entry]);
+  return SampleHandles[entry];
+}
+
+// A colour song is loaded when it first plays, and only the one of the last
+// colour is kept: the others are let go.
+static Mix_Music *ColourSong(int color) {
+  for (int i = 0; i < SOUND_SONG_COUNT; i++)
+    if (i != color && i != LastColorSong && SongHandles[i] != nullptr) {
+      Mix_FreeMusic(SongHandles[i]);
+      SongHandles[i] = nullptr;
+    }
+  if (SongHandles[color] != nullptr) return SongHandles[color];
+  const char *path = SongPaths[color];
+  if (path == nullptr) return nullptr;
+  SongHandles[color] = Mix_LoadMUS(path);
+  if (SongHandles[color] == nullptr) {
+    SongFailed(SongFileNames[color]);
+    return nullptr;
+  }
+  DebugLog(3, "\nSuccessfully loaded file %s.", SongFileNames[color]);
+  return SongHandles[color];
+}
+
 void InitSound(void) {
   DebugLog(1, "\nInitializing SDL Audio Systems....\n");
   if (!sound_on) return;
@@ -104,28 +184,21 @@ void InitSound(void) {
   if (Mix_AllocateChannels(SOUND_CHANNELS) != SOUND_CHANNELS)
     DebugLog(0, "\nWARNING: could not get all 20 mixer-channels I asked for...\n");
 
+  // Every file must be there now, as if it were loaded; each is decoded
+  // when it first sounds.
   for (int i = 1; i < SOUND_SAMPLE_COUNT; i++) {
-    const char *path = find_file(SoundFileNames[i], "sound/", PLAIN_DIR, WARN_MISSING);
-    if (path != nullptr) SampleHandles[i] = Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
-    if (SampleHandles[i] == nullptr) {
-      DebugLog(0, "\nError: could not load Sound-sample: %s", SoundFileNames[i]);
-      DebugLog(0, "SDL Mixer Error: %s\n Continuing with sound disabled\n", SDL_GetError());
-      sound_on = 0;
+    if (!FindReadable(SoundFileNames[i], &SamplePaths[i])) {
+      SampleFailed(i);
       return;
     }
-    DebugLog(1, "\nSuccessfully loaded file %s.", SoundFileNames[i]);
+    DebugLog(1, "\nFound file %s.", SoundFileNames[i]);
   }
-
   for (int i = 0; i < SOUND_SONG_COUNT; i++) {
-    const char *path = find_file(SongFileNames[i], "sound/", PLAIN_DIR, WARN_MISSING);
-    if (path != nullptr) SongHandles[i] = Mix_LoadMUS(path);
-    if (SongHandles[i] == nullptr) {
-      DebugLog(0, "\nError loading sound-file: %s\n", SongFileNames[i]);
-      DebugLog(0, "SDL Mixer Error: %s\n Continuing with sound disabled\n", SDL_GetError());
-      sound_on = 0;
+    if (!FindReadable(SongFileNames[i], &SongPaths[i])) {
+      SongFailed(SongFileNames[i]);
       return;
     }
-    DebugLog(1, "\nSuccessfully loaded file %s.", SongFileNames[i]);
+    DebugLog(1, "\nFound file %s.", SongFileNames[i]);
   }
 
   SetSoundVolume(GameConfig.Current_Sound_FX_Volume);
@@ -134,8 +207,10 @@ void InitSound(void) {
 void PlaySample(int entry) {
   if (!sound_on) return;
   // Entry 0 and anything outside the table has no sample to play.
-  if (entry < 1 || entry >= SOUND_SAMPLE_COUNT || SampleHandles[entry] == nullptr) return;
-  if (Mix_PlayChannelTimed(-1, SampleHandles[entry], 0, -1) == -1) {
+  if (entry < 1 || entry >= SOUND_SAMPLE_COUNT) return;
+  Mix_Chunk *sample = SampleHandle(entry);
+  if (sample == nullptr) return;
+  if (Mix_PlayChannelTimed(-1, sample, 0, -1) == -1) {
     DebugLog(0,
              "WARNING: Could not play sound-sample: %s Error: %s\n"
              "This usually just means that too many samples where played at the same time\n",
@@ -172,7 +247,9 @@ void ChangeMusic(const char *name, int deck_color) {
       Mix_ResumeMusic();
       Report(SOUND_MUSIC_RESUMED, 0, nullptr);
     } else {
-      PlaySong(SongHandles[color], SongFileNames[color]);
+      Mix_Music *song = ColourSong(color);
+      if (song == nullptr) return;
+      PlaySong(song, SongFileNames[color]);
       LastColorSong = color;
     }
     MusicPaused = 0;
@@ -184,12 +261,10 @@ void ChangeMusic(const char *name, int deck_color) {
     Mix_FreeMusic(NamedSong);
     NamedSong = nullptr;
   }
-  const char *path = find_file(name, "sound/", PLAIN_DIR, WARN_MISSING);
+  const char *path = SoundFile(name);
   if (path != nullptr) NamedSong = Mix_LoadMUS(path);
   if (NamedSong == nullptr) {
-    DebugLog(0, "\nError loading sound-file: %s\n", name);
-    DebugLog(0, "SDL Mixer Error: %s\n Continuing with sound disabled\n", SDL_GetError());
-    sound_on = 0;
+    SongFailed(name);
     return;
   }
   PlaySong(NamedSong, name);
@@ -213,6 +288,9 @@ void SetSoundVolume(float volume) {
   if (!sound_on) return;
   int x = MixerVolume(volume);
   printf("Set sound volume to %d\n", x);
+  // Samples loaded later take it on too; the mixer caps above and keeps a
+  // sample's volume for a negative one.
+  if (x >= 0) SampleVolume = x > MIX_MAX_VOLUME ? MIX_MAX_VOLUME : x;
   for (int i = 1; i < SOUND_SAMPLE_COUNT; i++)
     if (SampleHandles[i] != nullptr) Mix_VolumeChunk(SampleHandles[i], x);
 }
@@ -230,10 +308,12 @@ void ResetSound(void) {
   for (int i = 0; i < SOUND_SAMPLE_COUNT; i++) {
     if (SampleHandles[i] != nullptr) Mix_FreeChunk(SampleHandles[i]);
     SampleHandles[i] = nullptr;
+    ForgetPath(&SamplePaths[i]);
   }
   for (int i = 0; i < SOUND_SONG_COUNT; i++) {
     if (SongHandles[i] != nullptr) Mix_FreeMusic(SongHandles[i]);
     SongHandles[i] = nullptr;
+    ForgetPath(&SongPaths[i]);
   }
   if (NamedSong != nullptr) Mix_FreeMusic(NamedSong);
   NamedSong = nullptr;
@@ -242,6 +322,7 @@ void ResetSound(void) {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   MusicPaused = 0;
   LastColorSong = -1;
+  SampleVolume = MIX_MAX_VOLUME;
 }
 
 void PlayBlastSound(void) { PlaySample(SOUND_ENTRY_BLAST); }

@@ -17,6 +17,7 @@
 #include "render/fonts.h"
 #include "core/layout.h"
 #include "render/picture_set.h"
+#include "render/pictures.h"
 #include "render/takeover_sheet.h"
 #include "render/text.h"
 #include "render/video.h"
@@ -132,8 +133,10 @@ static void DrawHelpLine(void) {
 }
 
 void DrawTakeoverBoard(void) {
+  LoadLatePicture(LATE_TAKEOVER_SHEET);
   if (Screen == nullptr || TakeoverElementsPicture == nullptr) return;
   SDL_SetClipRect(Screen, nullptr);
+  LoadLatePicture(LATE_TAKEOVER_BG);
   if (TakeoverBgPicture != nullptr) {
     SDL_Rect area = UserRect;
     SDL_Rect dst = UserRect;
@@ -260,6 +263,8 @@ int TakeoverGame(int droid) {
   ShowDroidPage(Me.type, DROID_PAGE_CONTROLLED);
   ShowDroidPage(AllEnemys[droid].type, DROID_PAGE_TAKEOVER);
 
+  LoadLatePicture(LATE_TAKEOVER_BG);
+  LoadLatePicture(LATE_TAKEOVER_SHEET);
   if (Screen != nullptr && TakeoverBgPicture != nullptr) {
     SDL_SetClipRect(Screen, nullptr);
     SDL_BlitSurface(TakeoverBgPicture, nullptr, Screen, nullptr);

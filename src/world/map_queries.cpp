@@ -51,14 +51,9 @@ static int DoorRule(float along, float across, bool open) {
 
 int CheckPassable(float x, float y, int sight) {
   int code = TileAt(CurLevel, x, y);
-  float gx = (float)(((double)x - 0.5) - floor((double)x - 0.5));
-  float gy = (float)(((double)y - 0.5) - floor((double)y - 0.5));
-  bool left = gx < MARGIN;
-  bool right = gx > 1.0f - MARGIN;
-  bool top = gy < MARGIN;
-  bool bottom = gy > 1.0f - MARGIN;
-  bool passable;
-
+  // Most tiles, and for sight most of the rest, are decided by their code
+  // alone; the place inside the tile is worked out only for the others (the
+  // sight test asks this four times for every tile of a line).
   switch (code) {
     case TILE_FLOOR:
     case TILE_BLOCK4:
@@ -70,8 +65,53 @@ int CheckPassable(float x, float y, int sight) {
     case TILE_REFRESH + 2:
     case TILE_REFRESH + 3:
     case TILE_FINE_GRID:
-      passable = true;
+      return PASSABLE;
+    case TILE_ALERT:
+    case TILE_ALERT + 1:
+    case TILE_ALERT + 2:
+    case TILE_ALERT + 3:
+      return sight ? PASSABLE : BLOCKED;
+    case TILE_CONSOLE_LEFT:
+    case TILE_CONSOLE_RIGHT:
+    case TILE_CONSOLE_UP:
+    case TILE_CONSOLE_DOWN:
+    case TILE_DOOR_H + 2:
+    case TILE_DOOR_H + 3:
+    case TILE_DOOR_H_OPEN:
+    case TILE_DOOR_V + 2:
+    case TILE_DOOR_V + 3:
+    case TILE_DOOR_V_OPEN:
+      if (sight) return PASSABLE;
       break;
+    case TILE_DOOR_H:
+    case TILE_DOOR_H + 1:
+    case TILE_DOOR_V:
+    case TILE_DOOR_V + 1:
+      if (sight) return BLOCKED;
+      break;
+    case TILE_CORNER_UP_RIGHT:
+    case TILE_T_UP:
+    case TILE_CORNER_UP_LEFT:
+    case TILE_T_RIGHT:
+    case TILE_T_LEFT:
+    case TILE_CORNER_DOWN_RIGHT:
+    case TILE_T_DOWN:
+    case TILE_CORNER_DOWN_LEFT:
+    case TILE_WALL_H:
+    case TILE_WALL_V:
+      break;
+    default:
+      return BLOCKED;
+  }
+  float gx = (float)(((double)x - 0.5) - floor((double)x - 0.5));
+  float gy = (float)(((double)y - 0.5) - floor((double)y - 0.5));
+  bool left = gx < MARGIN;
+  bool right = gx > 1.0f - MARGIN;
+  bool top = gy < MARGIN;
+  bool bottom = gy > 1.0f - MARGIN;
+  bool passable;
+
+  switch (code) {
     case TILE_CORNER_UP_RIGHT:
       passable = left || bottom || (right && top);
       break;
@@ -103,40 +143,30 @@ int CheckPassable(float x, float y, int sight) {
       passable = left || right;
       break;
     case TILE_CONSOLE_LEFT:
-      passable = sight || gx > 0.4375f;
+      passable = gx > 0.4375f;
       break;
     case TILE_CONSOLE_RIGHT:
-      passable = sight || gx < 0.5625f;
+      passable = gx < 0.5625f;
       break;
     case TILE_CONSOLE_UP:
-      passable = sight || gy > 0.4375f;
+      passable = gy > 0.4375f;
       break;
     case TILE_CONSOLE_DOWN:
-      passable = sight || gy < 0.5625f;
-      break;
-    case TILE_ALERT:
-    case TILE_ALERT + 1:
-    case TILE_ALERT + 2:
-    case TILE_ALERT + 3:
-      passable = sight;
+      passable = gy < 0.5625f;
       break;
     case TILE_DOOR_H:
     case TILE_DOOR_H + 1:
-      if (sight) return BLOCKED;
       return DoorRule(gx, gy, false);
     case TILE_DOOR_H + 2:
     case TILE_DOOR_H + 3:
     case TILE_DOOR_H_OPEN:
-      if (sight) return PASSABLE;
       return DoorRule(gx, gy, code >= TILE_DOOR_H + 3);
     case TILE_DOOR_V:
     case TILE_DOOR_V + 1:
-      if (sight) return BLOCKED;
       return DoorRule(gy, gx, false);
     case TILE_DOOR_V + 2:
     case TILE_DOOR_V + 3:
     case TILE_DOOR_V_OPEN:
-      if (sight) return PASSABLE;
       return DoorRule(gy, gx, code >= TILE_DOOR_V + 3);
     default:
       passable = false;

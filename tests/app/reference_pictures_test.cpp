@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Every screen of the game as the player's display shows it, at scale 1.0
 // and at the handheld's 0.5, compared with its committed reference picture:
-// exactly at 32 bits, and within a small tolerance at 16 bits, region by
-// region. The screens run as in the game, with the game's own pictures,
+// exactly at 32 bits (within the rounding of its blends under the
+// compatibility layer over SDL2), and within a small tolerance at 16 bits,
+// region by region. The screens run as in the game, with the game's own pictures,
 // fonts, ship and mission, on the virtual clock with pushed input, and the
 // picture is taken from what they pushed to the display while they wait for
 // the player. scripts/update_reference_pictures.sh draws them all anew; run it
@@ -27,6 +28,7 @@
 #include "play/mission.h"
 #include "render/combat_view.h"
 #include "render/picture_set.h"
+#include "render/pictures.h"
 #include "render/video.h"
 #include "shipsystems/console.h"
 #include "shipsystems/droid_pages.h"
@@ -177,6 +179,7 @@ void ShowTakeoverBoard(ShownDisplay &display) {
   CapsuleRow[1] = 10;
   // As the takeover shows the board: its background, the banner with the bout's countdown.
   UserRect = UserRectClassic;
+  LoadLatePicture(LATE_TAKEOVER_BG);
   SDL_BlitSurface(TakeoverBgPicture, nullptr, Screen, nullptr);
   ShowBanner("Finish-42", nullptr, BANNER_FORCE);
   DrawTakeoverBoard();
@@ -360,7 +363,9 @@ TEST_P(ReferencePictures, ScreenMatchesItsReference) {
   std::vector<PictureRegion> regions = {{"banner", {0, 0, BannerRect.w, BannerRect.h}},
                                         {"status strip", StatusTextRect},
                                         {"combat window", UserRectFull}};
-  PictureTolerance tolerance = c.depth == 32 ? ExactPicture : SixteenBitPicture;
+  PictureTolerance tolerance = c.depth == 16               ? SixteenBitPicture
+                               : SdlIsCompatibilityLayer() ? CompatibilityLayerPicture
+                                                           : ExactPicture;
   std::string reference = CORVANE_FIXTURES "/render/reference/" + CaseName(c) + ".png";
   std::string message;
   EXPECT_TRUE(MatchesReference(display.taken, reference, regions, tolerance, &message)) << message;

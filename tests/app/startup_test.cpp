@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "render/themes.h"
 #include "sound/sound.h"
+#include "support/display_recorder.h"
 #include "support/scratch_home.h"
 #include "support/temp_tree.h"
 #include "support/test_support.h"
@@ -239,7 +240,8 @@ TEST(Startup, FifoConfigDoesNotHoldTheStart) {
 }
 
 // Defaults, then the settings file, then the command line: the option wins
-// for the run, and the file keeps what it had.
+// for the run, and the file keeps what it had. The display's gamma is left
+// as it is.
 TEST(Startup, CommandLineOverridesTheSettingsFileForTheRunOnly) {
   ScratchHome home;  // the death test's fresh process finds the same one
   TempTree data;
@@ -251,12 +253,13 @@ TEST(Startup, CommandLineOverridesTheSettingsFileForTheRunOnly) {
   char *argv[] = {arg0, arg1, arg2, arg3, arg4, nullptr};
   EXPECT_EXIT(
       {
+        DisplayRecorder display;
         InitProgram(5, argv);
-        fprintf(stderr, "fullscreen=%d scale=%.2f talk=%d\n", GameConfig.UseFullscreen, GameConfig.Vid_ScaleFactor,
-                GameConfig.Droid_Talk);
+        fprintf(stderr, "fullscreen=%d scale=%.2f talk=%d gamma changes=%zu\n", GameConfig.UseFullscreen,
+                GameConfig.Vid_ScaleFactor, GameConfig.Droid_Talk, display.Of(DISPLAY_GAMMA).size());
         ShutdownProgram(0);
       },
-      ::testing::ExitedWithCode(0), "fullscreen=0 scale=1.00 talk=1\n");
+      ::testing::ExitedWithCode(0), "fullscreen=0 scale=1.00 talk=1 gamma changes=0\n");
   std::string saved = ReadTextFile(home.Path(".corvaneClassic/config"));
   EXPECT_NE(saved.find("\nUseFullscreen = 1\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\nVid_ScaleFactor = 0.500000\n"), std::string::npos) << saved;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_support.h"
+
 namespace {
 
 const char *const THEMES[] = {"classic", "ember"};
@@ -351,6 +353,16 @@ TEST(Pictures, SizesOfTheScreensAndTheirPieces) {
     EXPECT_EQ(ashes.Alpha(k * 66, 0), 0);
     EXPECT_GT(ashes.Alpha(k * 66 + 32, 32), 128);
   }
+}
+
+// The game decodes its PNG files at every start: each row stored
+// unfiltered costs the decoder least (the predicting filter alone cost more
+// than the rest of the decoding).
+TEST(Pictures, EveryPngTheGameReadsStoresItsRowsUnfiltered) {
+  ProgramResult r = RunProgram("/usr/bin/python3 '" CORVANE_SOURCE_DIR
+                               "/tools/assets/pictures/png_filters.py' '" CORVANE_SOURCE_DIR "/graphics'");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("every row of every PNG is unfiltered"), std::string::npos) << r.out << r.err;
 }
 
 }  // namespace

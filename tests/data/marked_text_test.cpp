@@ -68,6 +68,32 @@ TEST_F(FindFileTest, InstalledFolderComesLast) {
   EXPECT_EQ(gone, nullptr);
 }
 
+// The data next to the program comes after the working folder's and before
+// the installed folder's, so a moved install plays its own copy; a start that
+// finds nothing names every folder it tried.
+TEST_F(FindFileTest, DataNextToTheProgramComesBeforeTheInstalledFolder) {
+  std::string next = root + "/prefix/share/games/corvane", installed = root + "/installed";
+  for (const std::string &data : {next, installed}) {
+    ASSERT_EQ(system(("mkdir -p '" + data + "/graphics'").c_str()), 0);
+    WriteTextFile(data + "/graphics/both.png", data);
+  }
+  WriteTextFile(root + "/work/graphics/working.png", "here");
+  WriteTextFile(next + "/graphics/working.png", "next to the program");
+  snprintf(ProgramDataFolder, sizeof ProgramDataFolder, "%s", next.c_str());
+  InstalledDataFolder = installed.c_str();
+  std::string both = find_file("both.png", "graphics/", PLAIN_DIR, CRITICAL);
+  std::string working = find_file("working.png", "graphics/", PLAIN_DIR, CRITICAL);
+  // The death test's child makes a scratch tree of its own: its paths differ.
+  EXPECT_EXIT(find_file("gone.png", "graphics/", PLAIN_DIR, CRITICAL), ::testing::ExitedWithCode(255),
+              "cannot run without it!\nCorvane looked for its data \\(map/, graphics/, sound/\\) in these folders:\n"
+              "  \\.\\. \\(/[^\n]*/test-[^/\n]*\\)\n  \\. \\(/[^\n]*/work\\)\n"
+              "  /[^\n]*/prefix/share/games/corvane\n  /[^\n]*/installed\n");
+  ProgramDataFolder[0] = '\0';
+  InstalledDataFolder = nullptr;
+  EXPECT_EQ(both, next + "/graphics//both.png");
+  EXPECT_EQ(working, "./graphics//working.png");
+}
+
 TEST_F(FindFileTest, ThemeFolderKeepsItsDoubledSlash) {
   WriteTextFile(root + "/graphics/classic_theme/config.theme", "x");
   EXPECT_STREQ(find_file("config.theme", "graphics/", THEME_DIR, CRITICAL), "../graphics//classic_theme/config.theme");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -132,6 +133,38 @@ TEST_F(EnemyTest, TouchingDroidsStopPushAndTurnBack) {
   EXPECT_FLOAT_EQ(AllEnemys[a].pos.x, 2 - 3 * 0.02f);  // steps back along its travel
   EXPECT_FLOAT_EQ(AllEnemys[c].pos.y, 2.3f);
   EXPECT_EQ(AllEnemys[c].wait_time, 0);
+}
+
+// A droid touches one whose centre is at most two radii away, to the last
+// bit of the rounded distance (at 0.5 + 0.0002 the distance rounds to 0.5,
+// though its square lies above 0.25); droids of other decks and remains,
+// wherever they lie, do not count.
+TEST_F(EnemyTest, ContactReachesExactlyTwoRadiiOfADroidOfTheDeck) {
+  struct Case {
+    float x, y;        // of the other droid; the walking one stands at (1, 1)
+    int deck, status;  // deck -1: the current one
+    bool touches;
+  } cases[] = {{1.5f, 1.0f, -1, STATUS_MOBILE, true},
+               {nextafterf(1.5f, 2.0f), 1.0f, -1, STATUS_MOBILE, false},
+               {1.5f, 1.0002f, -1, STATUS_MOBILE, true},
+               {1.5f, 1.00022f, -1, STATUS_MOBILE, false},
+               {1.0f, 1.0f, CurLevel->number + 1, STATUS_MOBILE, false},
+               {1.0f, 1.0f, -1, STATUS_TERMINATED, false},
+               {0.5f, 1.0f, -1, STATUS_MOBILE, true}};
+  for (const Case &c : cases) {
+    TearDown();
+    SetUp();
+    AddDroid(1, 1, 1, CurLevel->number + 2);  // a droid of another deck first in the table, on the spot
+    int a = AddDroid(1, 1, 1);
+    int b = AddDroid(1, c.x, c.y, c.deck);
+    AllEnemys[b].status = c.status;
+    AllEnemys[a].target_waypoint = 3;
+    AllEnemys[a].previous_waypoint = 8;
+    UseFrameTime(20);
+    CheckDroidDroidContacts(a);
+    EXPECT_EQ(AllEnemys[a].target_waypoint, c.touches ? 8 : 3) << c.x << "," << c.y << " deck " << c.deck;
+    EXPECT_EQ(AllEnemys[b].pos.x != c.x, c.touches) << c.x << "," << c.y;
+  }
 }
 
 TEST_F(EnemyTest, DroidsHealWithoutACapEvenOnOtherDecks) {

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "core/layout.h"
 #include "render/picture_set.h"
 #include "render/video.h"
+#include "support/display_recorder.h"
 #include "support/fixed_scene.h"
 #include "support/pixel_surfaces.h"
 #include "support/render_support.h"
@@ -457,10 +459,9 @@ INSTANTIATE_TEST_SUITE_P(Scales, StatusStrip, ::testing::Values(StripCase{1.0f, 
                            return std::string(info.param.scale == 1.0f ? "full_32bit" : "half_16bit");
                          });
 
-// The droid pictures are all composed and encoded when the pictures are
-// loaded: drawing droids of every type in every phase composes none, and a
-// picture composed in play (after the cache is dropped) looks the same as one
-// made at loading.
+// Each droid picture is composed and encoded the first time a droid of its
+// type and phase is drawn, not when the pictures are loaded, and only once;
+// one composed again (after the cache is dropped) looks the same.
 struct ComposedDroids : ::testing::Test {
   TempTree tree;
   void TearDown() override {
@@ -481,20 +482,20 @@ struct ComposedDroids : ::testing::Test {
   }
 };
 
-TEST_F(ComposedDroids, PlayComposesNoneAndLoadingMakesTheSamePictures) {
+TEST_F(ComposedDroids, EachIsComposedWhenFirstDrawnAndOnlyOnce) {
   long before = ComposedDroidsMade();
   ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
   ASSERT_GT(DroidTypeCount, 0);
-  long loaded = ComposedDroidsMade();
-  int expected = 2 * (DroidTypeCount < 64 ? DroidTypeCount : 64) * DROID_PHASES;
-  EXPECT_EQ(loaded - before, expected);
-  // All of them already encoded for the screen: their first blit in play allocates nothing either.
-  EXPECT_EQ(ComposeAllDroids(), expected);
-  EXPECT_EQ(ComposedDroidsMade(), loaded);
+  EXPECT_EQ(ComposedDroidsMade(), before) << "the loading composes none";
 
   SetUpFixedScene();
   for (int type = 0; type < DroidTypeCount; type++) DrawEveryTypeAndPhase(type);
-  EXPECT_EQ(ComposedDroidsMade(), loaded);
+  long drawn = ComposedDroidsMade();
+  int every = 2 * (DroidTypeCount < 64 ? DroidTypeCount : 64) * DROID_PHASES;
+  EXPECT_EQ(drawn - before, every);
+  for (int type = 0; type < DroidTypeCount; type++) DrawEveryTypeAndPhase(type);
+  EXPECT_EQ(ComposedDroidsMade(), drawn) << "each is composed once";
+  long loaded = drawn;
 
   // The scene's own droids, from the loaded cache and then composed afresh.
   TearDownFixedScene();
@@ -511,6 +512,149 @@ TEST_F(ComposedDroids, PlayComposesNoneAndLoadingMakesTheSamePictures) {
       if (ColourAt(Screen, x, y) != ColourAt(from_loading, x, y)) differing++;
   EXPECT_EQ(differing, 0);
   SDL_FreeSurface(from_loading);
+}
+
+// A still view draws the deck from the kept picture; these fixtures watch
+// what reaches the display when something in the view changes under it.
+struct DeckPicture : CombatViewTest {
+  TempTree tree;
+  void SetUp() override {
+    tree.Link("graphics", CORVANE_SOURCE_DIR "/graphics");
+    ASSERT_TRUE(tree.Enter("run"));
+    SetUpScreen(640, 480);
+    LoadGameFonts();
+    GameConfig.Draw_DeathCount = 1;
+    DeathCount = 0;
+    Me.pos = {1.0f, 0.5f};
+  }
+  void TearDown() override {
+    for (int code = 0; code < TILE_CODE_COUNT; code++) FreePicture(&MapBlockPictures[1][code]);
+    CombatViewTest::TearDown();
+  }
+  // The centre of tile (column, row) on the screen.
+  int CentreX(int column) { return 320 + (int)nearbyint((column - Me.pos.x - 0.5) * 64) + 32; }
+  int CentreY(int row) { return 272 + (int)nearbyint((row - Me.pos.y - 0.5) * 64) + 32; }
+  // Draws a frame and returns the colour at (x, y) in the window as it was pushed to the display.
+  Uint32 Shown(int x, int y) {
+    Uint32 colour = 0xdeadbe;
+    DisplayRecorder recorder;
+    recorder.on_push = [&](const DisplayPush &push) {
+      if (push.kind == DISPLAY_AREA && SameArea(push.area, UserRect)) colour = ColourAt(Screen, x, y);
+    };
+    Assemble_Combat_Picture(COMBAT_FLUSH);
+    return colour;
+  }
+  // Frames of the still view until the kept picture is drawn from.
+  void UntilKept() {
+    long before = DeckPictureCopies();
+    for (int i = 0; i < 3; i++) Shown(0, 0);
+    ASSERT_GT(DeckPictureCopies(), before) << "the still view is drawn from the kept picture";
+  }
+};
+
+TEST_F(DeckPicture, EveryChangeUnderAStillViewReachesTheDisplay) {
+  struct Case {
+    const char *change;
+    std::function<void(DeckPicture &)> make;
+    int column, row;  // the tile to look at
+    int dx;           // pixels from its centre
+    Uint32 colour;
+  } cases[] = {
+      {"a door opens", [](DeckPicture &t) { t.rows[1][0] = 19; }, 0, 1, 0, 19u * 5 << 16 | 100 << 8 | 200},
+      {"a refresh point turns", [](DeckPicture &t) { t.rows[1][2] = TILE_REFRESH + 1; }, 2, 1, 0,
+       (Uint32)(TILE_REFRESH + 1) * 5 << 16 | 100 << 8 | 200},
+      {"the alert colour changes",
+       [](DeckPicture &t) {
+         for (int code = 0; code < TILE_CODE_COUNT; code++) MapBlockPictures[1][code] = Solid(64, 64, 7, 8, 9);
+         t.level.color = 1;
+       },
+       1, 0, 0, 0x070809},
+      {"the theme gives new pictures",
+       [](DeckPicture &) {
+         // Made right after the old one is freed, where an allocator likes to put it.
+         SDL_PixelFormat f = *MapBlockPictures[0][18]->format;
+         FreePicture(&MapBlockPictures[0][18]);
+         MapBlockPictures[0][18] =
+             SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 64, f.BitsPerPixel, f.Rmask, f.Gmask, f.Bmask, 0);
+         Fill(MapBlockPictures[0][18], 1, 2, 3);
+       },
+       0, 1, 0, 0x010203},
+      {"a console screen drew over the screen", [](DeckPicture &) { Fill(Screen, 50, 60, 70); }, 0, 1, 0,
+       18u * 5 << 16 | 100 << 8 | 200},
+      {"the Influencer moves a quarter of a tile", [](DeckPicture &) { Me.pos.x += 0.25f; }, 0, 1, 20,
+       23u * 5 << 16 | 100 << 8 | 200},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.change);
+    const uint8_t deck[2][3] = {{0, 10, 11}, {18, 23, 32}};
+    memcpy(rows, deck, sizeof rows);
+    SetUpScreen(640, 480);
+    Me.pos = {1.0f, 0.5f};
+    GameConfig.Draw_DeathCount = 1;
+    UntilKept();
+    int x = CentreX(c.column) + c.dx, y = CentreY(c.row);
+    c.make(*this);
+    EXPECT_EQ(Shown(x, y), c.colour);
+    TearDown();
+  }
+}
+
+// The strip's texts over the tiles belong to the kept picture: a new death
+// count shows at once, and the kept frame is the frame drawn afresh, pixel
+// for pixel, with and without the black ground and with a droid blended over it.
+TEST_F(DeckPicture, KeptFrameIsTheFreshFrameAndFollowsTheStrip) {
+  ComposeBlock = MakeAlphaBlock(64, 64);
+  for (SDL_Surface *&body : EnemyPictures) {
+    body = WhiteBody(64);
+    SDL_FillRect(body, nullptr, SDL_MapRGBA(body->format, 255, 255, 255, 128));
+  }
+  DroidCount = 1;
+  AllEnemys[0].type = 0;
+  AllEnemys[0].deck = 4;
+  AllEnemys[0].status = STATUS_MOBILE;
+  AllEnemys[0].pos = {1.0f, 1.0f};
+  for (int all_visible = 0; all_visible < 2; all_visible++) {
+    GameConfig.AllMapVisible = all_visible;
+    ForgetDeckPicture();
+    Fill(Screen, 0, 0, 0);
+    Assemble_Combat_Picture(COMBAT_FLUSH);
+    SDL_Surface *fresh = SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE);
+    uint64_t strip = AreaPrint(StatusTextRect);
+    UntilKept();
+    int differing = 0;
+    for (int y = 0; y < Screen->h; y++)
+      for (int x = 0; x < Screen->w; x++) differing += ColourAt(Screen, x, y) != ColourAt(fresh, x, y);
+    EXPECT_EQ(differing, 0) << "AllMapVisible " << all_visible;
+    SDL_FreeSurface(fresh);
+    DeathCount = 5000;
+    Shown(0, 0);
+    EXPECT_NE(AreaPrint(StatusTextRect), strip) << "the new death count is shown";
+    DeathCount = 0;
+  }
+  for (SDL_Surface *&body : EnemyPictures) FreePicture(&body);
+  FreePicture(&ComposeBlock);
+}
+
+// A droid just beyond the window's left edge is not drawn, but its remark,
+// which starts to its right, still shows in the window.
+TEST_F(DeckPicture, RemarkOfADroidOutsideTheWindowStillShows) {
+  ComposeBlock = MakeAlphaBlock(64, 64);
+  for (SDL_Surface *&body : EnemyPictures) body = WhiteBody(64);
+  GameConfig.Droid_Talk = 1;
+  DroidCount = 1;
+  AllEnemys[0].type = 0;
+  AllEnemys[0].deck = 4;
+  AllEnemys[0].status = STATUS_MOBILE;
+  AllEnemys[0].pos = {-4.6f, 0.5f};  // its picture spans x -70 to -7
+  SDL_Rect left = {0, 200, 120, 140};
+  Assemble_Combat_Picture(0);
+  uint64_t silent = AreaPrint(left);
+  AllEnemys[0].text = "Halt, intruder!";
+  AllEnemys[0].text_time = 0;
+  Assemble_Combat_Picture(0);
+  EXPECT_NE(AreaPrint(left), silent);
+  for (SDL_Surface *&body : EnemyPictures) FreePicture(&body);
+  FreePicture(&ComposeBlock);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "render/video.h"
 #include "support/pixel_surfaces.h"
 #include "support/render_support.h"
+#include "support/test_screen.h"
 #include <SDL_image.h>
 
 namespace {
@@ -115,6 +116,7 @@ TEST(MakeCursorTest, BuiltInImagesHave32RowsOf32AndTheHotSpot) {
 
 TEST(MakeCursorTest, BlackIsDataAndMaskWhiteMaskOnlyRestTransparent) {
   ASSERT_TRUE(UseTestScreen(64, 48, 8));
+  if (!VideoMakesPointers()) GTEST_SKIP() << "this SDL makes no mouse pointers on the dummy video driver";
   SDL_Cursor *cursor = MakeCursor(ArrowCursorImage);
   ASSERT_NE(cursor, nullptr);
   EXPECT_EQ(cursor->area.w, 32);

@@ -20,6 +20,7 @@
 #include "support/render_support.h"
 #include "support/scripted_screen.h"
 #include "support/temp_tree.h"
+#include "support/test_screen.h"
 #include "support/test_support.h"
 
 namespace {
@@ -52,15 +53,61 @@ TEST_F(PicturesTest, EverythingLoadsAtItsDesignSizeAtScaleOne) {
     for (int k = 0; k < RULESET_MAX_PHASES; k++)
       EXPECT_EQ(Bulletmap[type].pictures[k] != nullptr, k < Bulletmap[type].phases) << type << " " << k;
   for (int k = 0; k < Blastmap[1].phases; k++) ASSERT_NE(Blastmap[1].pictures[k], nullptr);
-  for (SDL_RWops *portrait : PackedPortraits) EXPECT_NE(portrait, nullptr);
   EXPECT_NE(FinalDroidPicture, nullptr);
   EXPECT_NE(DecalPictures[0], nullptr);
-  EXPECT_NE(ArrowCursor, nullptr);
-  EXPECT_NE(CrosshairCursor, nullptr);
-  EXPECT_NE(ShipOnPicture, nullptr);
+  if (VideoMakesPointers()) {  // not the compatibility layer on the dummy driver
+    EXPECT_NE(ArrowCursor, nullptr);
+    EXPECT_NE(CrosshairCursor, nullptr);
+  }
   EXPECT_EQ(ComposeBlock->w, 64);
   EXPECT_EQ(BlockRect.w, 64);
   EXPECT_EQ(BannerPicture->w, 640);
+}
+
+// The screens that the first frame does not show get their pictures when
+// they first draw: the load only finds the files. Each is then decoded once,
+// at the size and in the format of the screen; the portraits are read as the
+// console shows them.
+TEST_F(PicturesTest, ConsoleAndTakeoverPicturesAndPortraitsLoadWhenFirstNeeded) {
+  struct Case {
+    float scale;
+    int depth;
+  } cases[] = {{1.0f, 32}, {0.5f, 16}};
+  for (const Case &c : cases) {
+    ASSERT_TRUE(LoadGamePictures(tree, c.scale, c.depth, "classic"));
+    SDL_Surface **const late[LATE_PICTURES] = {&TakeoverBgPicture, &ConsoleFgPicture,        &ConsoleBg1Picture,
+                                               &ConsoleBg2Picture, &TakeoverElementsPicture, &ShipOnPicture,
+                                               &ShipOffPicture};
+    const int widths[LATE_PICTURES] = {640, 400, 640, 640, 724, 540, 540};
+    for (SDL_Surface **picture : late) EXPECT_EQ(*picture, nullptr) << "decoded before its screen drew";
+    for (SDL_RWops *portrait : PackedPortraits) EXPECT_EQ(portrait, nullptr) << "read before it was shown";
+    for (int which = 0; which < LATE_PICTURES; which++) {
+      LoadLatePicture(which);
+      SDL_Surface *picture = *late[which];
+      ASSERT_NE(picture, nullptr) << which;
+      EXPECT_EQ(picture->w, (int)(widths[which] * c.scale)) << which;
+      LoadLatePicture(which);
+      EXPECT_EQ(*late[which], picture) << "decoded once";
+    }
+    EXPECT_EQ(ConsoleBg2Picture->format->BitsPerPixel, c.depth) << "in the screen's format";
+    EXPECT_NE(ConsoleFgPicture->format->Amask, 0u) << "the buttons keep their alpha";
+    // The takeover pieces are cut from the sheet as it is scaled.
+    EXPECT_LE(LeaderTile.x + LeaderTile.w, TakeoverElementsPicture->w);
+    EXPECT_LE(FrameTiles[TO_FRAME_PIECES - 1].x + FrameTiles[TO_FRAME_PIECES - 1].w, TakeoverElementsPicture->w);
+    for (int type = 0; type < PORTRAIT_COUNT; type++) {
+      SDL_RWops *portrait = PortraitStream(type);
+      ASSERT_NE(portrait, nullptr) << type;
+      EXPECT_EQ(PortraitStream(type), portrait) << "read once";
+    }
+  }
+}
+
+// A file of those screens that is missing still ends the start, as when
+// everything was decoded at once.
+TEST_F(PicturesTest, ALateFileThatIsMissingEndsTheStart) {
+  LinkGameFolder(tree, "graphics", {"console_bg1.jpg"});
+  EXPECT_EXIT(LoadGamePictures(tree, 1.0f, 32, "classic"), ::testing::ExitedWithCode(255),
+              "ERROR: file console_bg1.jpg not found");
 }
 
 // Half scale halves every picture and rectangle once; a theme change then
@@ -92,6 +139,8 @@ TEST_F(PicturesTest, HalfScaleAndThemeChangeScaleOnce) {
   EXPECT_EQ(UserRect.y, 32);
   EXPECT_EQ(ConsoleMenuItemRects[1].y, 122);
   EXPECT_EQ(MapBlockPictures[2][10]->w, 32);
+  ASSERT_NE(ShipOnPicture, nullptr) << "a theme change decodes all its sheets to check them";
+  EXPECT_EQ(ShipOnPicture->w, 270);
   EXPECT_EQ(FirstDigitRect.x, 4) << "read again from the theme and halved again";
   EXPECT_EQ(BannerPicture, banner);
   EXPECT_EQ(ComposeBlock, compose);
@@ -121,6 +170,9 @@ TEST_F(PicturesTest, ReleaseClearsEverythingAndTheNextLoadKeepsNothingOfTheLast)
   ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
   ASSERT_NE(DecalPictures[0], nullptr);
   SDL_SetCursor(ArrowCursor);  // as the console does
+  LoadLatePicture(LATE_CONSOLE_BG2);
+  ASSERT_NE(ConsoleBg2Picture, nullptr);
+  ASSERT_NE(PortraitStream(23), nullptr);
   ReleasePictures();
   const void *const globals[] = {QuilFont,
                                  FpsDisplayFont,
@@ -139,13 +191,19 @@ TEST_F(PicturesTest, ReleaseClearsEverythingAndTheNextLoadKeepsNothingOfTheLast)
                                  ArrowCursor,
                                  CrosshairCursor};
   for (size_t i = 0; i < sizeof globals / sizeof *globals; i++) EXPECT_EQ(globals[i], nullptr) << i;
+  // Nothing of the last load is decoded late either.
+  LoadLatePicture(LATE_CONSOLE_BG2);
+  EXPECT_EQ(ConsoleBg2Picture, nullptr);
+  EXPECT_EQ(PortraitStream(23), nullptr);
 
   TempTree without_ashes;
   LinkGameFolder(without_ashes, "graphics", {"Ashes.png"});
   testing::internal::CaptureStderr();
   ASSERT_TRUE(LoadGamePictures(without_ashes, 1.0f, 32, "classic"));
   testing::internal::GetCapturedStderr();
-  EXPECT_NE(ArrowCursor, nullptr) << "a first load again";
+  if (VideoMakesPointers()) {
+    EXPECT_NE(ArrowCursor, nullptr) << "a first load again";
+  }
   EXPECT_NE(QuilFont, nullptr);
   EXPECT_EQ(DecalPictures[0], nullptr);
   EXPECT_EQ(DecalPictures[1], nullptr);

@@ -13,6 +13,7 @@
 #include "support/fixed_scene.h"
 #include "support/scripted_player.h"
 #include "support/temp_tree.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ struct ConsolePointerTest : ::testing::Test {
   TempTree tree;
   void SetUp() override {
     ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
+    if (!VideoMakesPointers()) GTEST_SKIP() << "this SDL makes no mouse pointers on the dummy video driver";
     ASSERT_NE(ArrowCursor, nullptr);
     ASSERT_NE(CrosshairCursor, nullptr);
     SetUpFixedScene();

@@ -17,6 +17,7 @@
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "support/temp_tree.h"
+#include "support/test_screen.h"
 #include "support/test_support.h"
 #include "world/ship.h"
 
@@ -97,7 +98,10 @@ TEST_F(SoundTest, WithSoundOffNothingIsOpenedReadOrPlayed) {
   for (int i = 0; i < SOUND_SAMPLE_COUNT; i++) EXPECT_EQ(SampleHandles[i], nullptr);
 }
 
-TEST_F(SoundTest, StartUpLoadsTheWholeTableAndSetsTheEffectsVolume) {
+// Start-up finds every file and decodes none: a sample is decoded when it
+// first sounds, with the effects volume, and of the colour songs only the
+// last two played are kept.
+TEST_F(SoundTest, StartUpFindsTheWholeTableAndEachFileLoadsWhenItFirstSounds) {
   debug_level = 1;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
@@ -106,13 +110,72 @@ TEST_F(SoundTest, StartUpLoadsTheWholeTableAndSetsTheEffectsVolume) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Set sound volume to 64\n");
   ASSERT_EQ(sound_on, 1) << err;
   EXPECT_NE(err.find("\nSuccessfully opened SDL audio channel."), std::string::npos);
+  EXPECT_NE(err.find("\nFound file Alert.wav."), std::string::npos) << err;
+  EXPECT_NE(err.find("\nFound file mossgate-ombrel2_loader.mod."), std::string::npos) << err;
   EXPECT_EQ(Mix_AllocateChannels(-1), 20);
-  EXPECT_EQ(SampleHandles[0], nullptr);
+  for (int i = 0; i < SOUND_SAMPLE_COUNT; i++) EXPECT_EQ(SampleHandles[i], nullptr) << SoundFileNames[i];
+  for (int i = 0; i < SOUND_SONG_COUNT; i++) EXPECT_EQ(SongHandles[i], nullptr) << SongFileNames[i];
+
   for (int i = 1; i < SOUND_SAMPLE_COUNT; i++) {
+    PlaySample(i);
     ASSERT_NE(SampleHandles[i], nullptr) << SoundFileNames[i];
     EXPECT_EQ(Mix_VolumeChunk(SampleHandles[i], -1), 64);
+    Mix_HaltChannel(-1);
   }
-  for (int i = 0; i < SOUND_SONG_COUNT; i++) EXPECT_NE(SongHandles[i], nullptr) << SongFileNames[i];
+  EXPECT_EQ(sound_on, 1);
+
+  struct Step {
+    int color;
+    const char *title;
+    int kept[2];  // the colour songs loaded afterwards
+  } steps[] = {{2, "The Long Haul", {2, 2}}, {5, nullptr, {2, 5}}, {6, nullptr, {5, 6}}, {5, nullptr, {5, 6}}};
+  for (const Step &step : steps) {
+    DeckMusic(step.color);
+    if (step.title != nullptr) {
+      EXPECT_EQ(NowPlaying().title, step.title);
+    }
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    for (int i = 0; i < SOUND_SONG_COUNT; i++)
+      EXPECT_EQ(SongHandles[i] != nullptr, i == step.kept[0] || i == step.kept[1]) << step.color << " " << i;
+  }
+}
+
+// A file that was there at the start but does not decode when it first
+// sounds turns sound off then, with the message of a failed load.
+TEST_F(SoundTest, AFileThatDoesNotDecodeWhenItFirstSoundsTurnsSoundOff) {
+  std::string dir = MakeTempDir();
+  std::string repo_sound = std::string(CORVANE_SOURCE_DIR) + "/sound";
+  ASSERT_EQ(system(("mkdir '" + dir + "/sound' '" + dir + "/run' && cp '" + repo_sound + "'/* '" + dir +
+                    "/sound/' && echo broken > '" + dir + "/sound/Got_Hit_Sound_0.wav' && echo broken > '" + dir +
+                    "/sound/quillfern.mod'")
+                       .c_str()),
+            0);
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir((dir + "/run").c_str()), 0);
+  struct Case {
+    bool song;
+    const char *message;
+  } cases[] = {{false, "\nError: could not load Sound-sample: Got_Hit_Sound_0.wav"},
+               {true, "\nError loading sound-file: quillfern.mod\n"}};
+  for (const Case &c : cases) {
+    ResetSound();
+    sound_on = 1;
+    Open();
+    testing::internal::CaptureStderr();
+    if (c.song)
+      DeckMusic(1);
+    else
+      PlayHitSound();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sound_on, 0) << c.message;
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_NE(err.find(" Continuing with sound disabled\n"), std::string::npos) << err;
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+  }
+  ASSERT_EQ(chdir(here), 0);
+  RemoveTree(dir);
 }
 
 TEST_F(SoundTest, AnAudioDeviceThatCannotBeOpenedTurnsSoundOff) {
@@ -124,7 +187,12 @@ TEST_F(SoundTest, AnAudioDeviceThatCannotBeOpenedTurnsSoundOff) {
   std::string err = testing::internal::GetCapturedStderr();
   setenv("SDL_AUDIODRIVER", old.c_str(), 1);
   EXPECT_EQ(sound_on, 0);
-  EXPECT_NE(err.find("WARNING: SDL audio channel could not be opened. \nSDL Mixer Error: "), std::string::npos) << err;
+  // SDL 1.2 starts audio on any driver name and fails to open the channel;
+  // its compatibility layer over SDL2 already refuses to start audio.
+  const char *refusal = SdlIsCompatibilityLayer()
+                            ? "WARNING: SDL Sound subsystem could not be initialized.\n"
+                            : "WARNING: SDL audio channel could not be opened. \nSDL Mixer Error: ";
+  EXPECT_NE(err.find(refusal), std::string::npos) << err;
   EXPECT_NE(err.find("\nContinuing with sound disabled\n"), std::string::npos) << err;
   EXPECT_EQ(SampleHandles[1], nullptr);
 }
@@ -133,8 +201,6 @@ TEST_F(SoundTest, AnAudioDeviceThatCannotBeOpenedTurnsSoundOff) {
 struct MissingFile {
   const char *file;
   const char *message;
-  int samples_loaded;  // entries 1 .. samples_loaded have handles
-  int songs_loaded;    // songs 0 .. songs_loaded - 1 have handles
 };
 
 struct SoundMissingFileTest : SoundTest, ::testing::WithParamInterface<MissingFile> {};
@@ -160,8 +226,8 @@ TEST_P(SoundMissingFileTest, TurnsSoundOffWhereItStopsLoading) {
   EXPECT_EQ(sound_on, 0);
   EXPECT_NE(err.find(c.message), std::string::npos) << err;
   EXPECT_NE(err.find(" Continuing with sound disabled\n"), std::string::npos) << err;
-  for (int i = 1; i < SOUND_SAMPLE_COUNT; i++) EXPECT_EQ(SampleHandles[i] != nullptr, i <= c.samples_loaded) << i;
-  for (int i = 0; i < SOUND_SONG_COUNT; i++) EXPECT_EQ(SongHandles[i] != nullptr, i < c.songs_loaded) << i;
+  for (int i = 1; i < SOUND_SAMPLE_COUNT; i++) EXPECT_EQ(SampleHandles[i], nullptr) << i;
+  for (int i = 0; i < SOUND_SONG_COUNT; i++) EXPECT_EQ(SongHandles[i], nullptr) << i;
   // From now on nothing sounds, and nothing asks for a file.
   testing::internal::CaptureStderr();
   PlaySample(1);
@@ -171,9 +237,9 @@ TEST_P(SoundMissingFileTest, TurnsSoundOffWhereItStopsLoading) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SoundMissingFileTest,
-    ::testing::Values(MissingFile{"Alert.wav", "\nError: could not load Sound-sample: Alert.wav", 27, 0},
-                      MissingFile{"Blast_Sound_0.wav", "\nError: could not load Sound-sample: Blast_Sound_0.wav", 0, 0},
-                      MissingFile{"mossgate-talvine.mod", "\nError loading sound-file: mossgate-talvine.mod\n", 28, 4}),
+    ::testing::Values(MissingFile{"Alert.wav", "\nError: could not load Sound-sample: Alert.wav"},
+                      MissingFile{"Blast_Sound_0.wav", "\nError: could not load Sound-sample: Blast_Sound_0.wav"},
+                      MissingFile{"mossgate-talvine.mod", "\nError loading sound-file: mossgate-talvine.mod\n"}),
     [](const ::testing::TestParamInfo<MissingFile> &info) {
       std::string name;
       for (const char *c = info.param.file; *c && *c != '.'; c++) name += isalnum((unsigned char)*c) ? *c : '_';
@@ -261,6 +327,8 @@ TEST_F(SoundTest, VolumesAreRoundedFractionsOf128AndTheMixerKeepsThemInRange) {
       {false, 0.0f, "Set sound volume to 0\n", 0},
       {false, -0.05f, "Set sound volume to -6\n", 0},
   };
+  PlayBlastSound();  // a sample loaded before the changes, and others after each
+  int later = SOUND_ENTRY_COLLISION;
   for (const Case &c : cases) {
     testing::internal::CaptureStdout();
     if (c.music)
@@ -271,7 +339,11 @@ TEST_F(SoundTest, VolumesAreRoundedFractionsOf128AndTheMixerKeepsThemInRange) {
     if (c.music) {
       EXPECT_EQ(Mix_VolumeMusic(-1), c.volume) << c.value;
     } else {
-      for (int i = 1; i < SOUND_SAMPLE_COUNT; i++) ASSERT_EQ(Mix_VolumeChunk(SampleHandles[i], -1), c.volume) << i;
+      EXPECT_EQ(Mix_VolumeChunk(SampleHandles[SOUND_ENTRY_BLAST], -1), c.volume) << c.value;
+      PlaySample(later);
+      ASSERT_NE(SampleHandles[later], nullptr);
+      EXPECT_EQ(Mix_VolumeChunk(SampleHandles[later], -1), c.volume) << c.value << " loaded afterwards";
+      later++;
     }
   }
 }

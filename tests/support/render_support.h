@@ -41,6 +41,13 @@ struct PictureTolerance {
 // 0.5, changes some thirty pixels of its region.
 const PictureTolerance ExactPicture = {0, 0};
 const PictureTolerance SixteenBitPicture = {1, 4};
+// The references are drawn with SDL 1.2. Its compatibility layer over SDL2
+// rounds each blend's result otherwise, one step a channel, and up to three
+// where blends lie over blends (a droid's talk over the droid over the
+// remains), on thousands of pixels of a screen: at 32 bits a channel may
+// there be 3 steps off anywhere. Every detail the tests must see changes its
+// pixels by far more (a droid's digit, yellow on black, by over a hundred).
+const PictureTolerance CompatibilityLayerPicture = {3, 1 << 30};
 
 // Compares a drawn surface with a reference picture file (a path under the
 // fixtures folder), in the drawn surface's own format: the reference's colours

@@ -79,3 +79,15 @@ void CloseTestScreen(void) {
   ResetInputState();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
 }
+
+bool SdlIsCompatibilityLayer(void) {
+  const SDL_version *v = SDL_Linked_Version();
+  return SDL_VERSIONNUM(v->major, v->minor, v->patch) >= SDL_VERSIONNUM(1, 2, 50);
+}
+
+bool VideoMakesPointers(void) {
+  Uint8 bits[8] = {0};
+  SDL_Cursor *probe = SDL_CreateCursor(bits, bits, 8, 8, 0, 0);
+  if (probe != nullptr) SDL_FreeCursor(probe);
+  return probe != nullptr;
+}

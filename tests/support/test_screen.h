@@ -26,4 +26,14 @@ bool UseTestDisplay(int w, int h, int depth);
 // resets the input state and closes video and timer. Safe to call twice.
 void CloseTestScreen(void);
 
+// Whether the SDL 1.2 in use is the compatibility layer over SDL2 (Debian's
+// libsdl1.2-compat, the SDL 1.2 of newer systems) rather than SDL 1.2
+// itself: the layer's versions start at 1.2.50.
+bool SdlIsCompatibilityLayer(void);
+
+// Whether the video driver in use makes mouse pointers: SDL 1.2 draws them
+// itself on any driver, the compatibility layer over SDL2 makes none on the
+// dummy driver (needs video open).
+bool VideoMakesPointers(void);
+
 #endif

@@ -22,6 +22,7 @@
 #include "render/combat_view.h"
 #include "render/fonts.h"
 #include "render/picture_set.h"
+#include "render/pictures.h"
 #include "core/layout.h"
 #include "render/text.h"
 #include "render/video.h"
@@ -267,6 +268,7 @@ SDL_Rect HelpStrip() {
   return {0, (Sint16)top, (Uint16)Screen->w, (Uint16)(Screen->h - top)};
 }
 uint64_t StripWith(const char *line) {
+  LoadLatePicture(LATE_TAKEOVER_BG);
   SDL_Rect strip = HelpStrip(), area = strip;
   SDL_BlitSurface(TakeoverBgPicture, &area, Screen, &strip);
   if (line != nullptr) DrawCenteredText(Screen, MenuFont, strip.y + (strip.h - GlyphHeight(MenuFont)) / 2, line);

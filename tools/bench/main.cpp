@@ -7,11 +7,17 @@
 // every frame), draws it frame after frame with the game's own
 // ShowBanner and Assemble_Combat_Picture, then blits a full-window picture
 // onto the same screen as often, and prints
-//   640x480x32 frame_us=... blit_us=... ratio=...
+//   640x480x32 drawn at 32 bits frame_us=... blit_us=... ratio=...
+// where the depth drawn is that of the screen the frames were drawn on, and
+// the pictures are checked to be in its format.
 // Options: --frames N (default 2000), --config WxHxD (only that one, in this
-// process).
-// Under callgrind, DrawBenchFrames and BlitBenchFrames are the functions to
-// collect (docs/performance.md has the commands).
+// process), --droids N: instead, N droids (at most 300) walk the waypoints of
+// the Velmora's deck with the most waypoints, the Influencer standing among
+// them, invincible, and a frame is the game's whole frame (movement, contacts,
+// attacks, bullets, drawing) of 20 ms on the virtual clock:
+//   640x480x16 drawn at 16 bits droids=100 in view ... frame_us=...
+// Under callgrind, DrawBenchFrames, BlitBenchFrames and DroidBenchFrames are
+// the functions to collect (docs/performance.md has the commands).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +29,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/game_loop.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/random.h"
@@ -33,6 +40,7 @@
 #include "world/influencer.h"
 #include "render/combat_view.h"
 #include "core/layout.h"
+#include "render/picture_set.h"
 #include "render/pictures.h"
 #include "render/video.h"
 #include "sound/sound.h"
@@ -49,6 +57,7 @@ static const int SCENE_DROIDS = 14;
 static const int SCENE_BULLETS = 8;
 static const int SCENE_BLASTS = 4;
 static const int BENCH_ROUNDS = 10;
+static const uint32_t DROID_FRAME_MS = 20;
 
 static double NowSeconds(void) {
   struct timespec t;
@@ -152,6 +161,123 @@ static void BuildBusyScene(void) {
           Me.pos.x, Me.pos.y, in_view, SCENE_BULLETS, SCENE_BLASTS);
 }
 
+// The deck with the most waypoints, the Influencer at its waypoint with the
+// most visible floor, and count droids there, one on each waypoint in turn,
+// each setting out along the waypoint's first connection.
+static int BuildDroidScene(int count) {
+  Level *crowded = nullptr;
+  for (int d = 0; d < curShip.level_count; d++) {
+    Level *level = curShip.levels[d];
+    if (level != nullptr && (crowded == nullptr || level->waypoint_count > crowded->waypoint_count)) crowded = level;
+  }
+  if (crowded == nullptr || crowded->waypoint_count <= 0) return 0;
+  CurLevel = crowded;
+  int best = -1;
+  for (int k = 0; k < crowded->waypoint_count; k++) {
+    float x = crowded->waypoints[k].x, y = crowded->waypoints[k].y;
+    int n = VisibleFloor(x, y, nullptr, 0);
+    if (n > best) {
+      best = n;
+      Me.pos = {x, y};
+    }
+  }
+  int waypoints = crowded->waypoint_count;
+  for (int i = 0; i < ENEMY_SLOTS; i++) {
+    Enemy &e = AllEnemys[i];
+    if (i >= count) {
+      if (e.deck == crowded->number) e.status = STATUS_OUT;
+      continue;
+    }
+    int w = i % waypoints;
+    const Waypoint &here = crowded->waypoints[w];
+    if (e.type < 0 || e.type >= DroidTypeCount) e.type = i % DroidTypeCount;
+    e.deck = crowded->number;
+    e.status = STATUS_MOBILE;
+    e.energy = Druidmap[e.type].max_energy;
+    e.pos = {(float)here.x, (float)here.y};
+    e.speed = {0, 0};
+    e.previous_waypoint = w;
+    e.target_waypoint = here.connection_count > 0 ? here.connections[0] : w;
+    e.wait_time = 0;
+    e.text = nullptr;
+  }
+  if (DroidCount < count) DroidCount = count;
+  DeleteAllBullets();
+  ClearAllBlasts();
+  InvincibleMode = 1;
+  Me.energy = Druidmap[Me.type].max_energy;
+  Me.status = STATUS_MOBILE;
+  GameConfig.Draw_Framerate = 1;
+  GameConfig.Draw_Energy = 1;
+  GameConfig.Draw_DeathCount = 1;
+  return crowded->number;
+}
+
+// The droids in the Influencer's window (whether seen or not).
+static int DroidsInView(void) {
+  int in_view = 0;
+  for (int i = 0; i < EnemySlotsInUse(); i++) {
+    const Enemy &e = AllEnemys[i];
+    in_view += e.deck == CurLevel->number && IsLiveStatus(e.status) && fabsf(e.pos.x - Me.pos.x) < 6.5f &&
+               fabsf(e.pos.y - Me.pos.y) < 4.5f;
+  }
+  return in_view;
+}
+
+// A digest of where the droids and the Influencer are and what they do, so
+// that runs of two builds can be told to have played the same.
+static unsigned long PlayDigest(void) {
+  unsigned long digest = 5381;
+  auto mix = [&digest](const void *bytes, size_t size) {
+    for (size_t k = 0; k < size; k++) digest = digest * 33 + ((const unsigned char *)bytes)[k];
+  };
+  for (int i = 0; i < EnemySlotsInUse(); i++) {
+    const Enemy &e = AllEnemys[i];
+    mix(&e.pos, sizeof e.pos);
+    mix(&e.status, sizeof e.status);
+    mix(&e.energy, sizeof e.energy);
+    mix(&e.target_waypoint, sizeof e.target_waypoint);
+    mix(&e.wait_time, sizeof e.wait_time);
+  }
+  mix(&Me.pos, sizeof Me.pos);
+  mix(&Me.energy, sizeof Me.energy);
+  return digest;
+}
+
+// Whole frames of the game, each 20 ms long on the virtual clock.
+__attribute__((noinline)) void DroidBenchFrames(int frames) {
+  for (int i = 0; i < frames; i++) {
+    StartFrameTiming();
+    RunFrameSteps(FRAME_FULL);
+    AdvanceVirtualClock(DROID_FRAME_MS);
+    FinishFrameTiming();
+  }
+}
+
+static void RunDroidScene(const BenchConfig &c, int droids, int frames) {
+  int deck = BuildDroidScene(droids);
+  StartHeadlessRun(DROID_FRAME_MS);
+  ClearScreen();
+  DroidBenchFrames(10);
+  int in_view = DroidsInView();
+  double frame_us = 1e30;
+  int per_round = frames / BENCH_ROUNDS > 0 ? frames / BENCH_ROUNDS : 1;
+  for (int round = 0; round < BENCH_ROUNDS; round++) {
+    double start = NowSeconds();
+    DroidBenchFrames(per_round);
+    double us = (NowSeconds() - start) * 1e6 / per_round;
+    if (us < frame_us) frame_us = us;
+  }
+  int live = 0;
+  for (int i = 0; i < EnemySlotsInUse(); i++) live += AllEnemys[i].deck == deck && IsLiveStatus(AllEnemys[i].status);
+  printf(
+      "%dx%dx%d drawn at %d bits droids=%d on deck %d (%d waypoints), %d in view after 10 frames, %d live at the end "
+      "(play %08lx) frame_us=%.1f\n",
+      c.w, c.h, c.depth, Screen->format->BitsPerPixel, droids, deck, CurLevel->waypoint_count, in_view, live,
+      PlayDigest() & 0xffffffffUL, frame_us);
+  fflush(stdout);
+}
+
 // The animation moves on a little each frame; nothing else changes.
 static void AnimateScene(void) {
   for (int b = 0; b < SCENE_BULLETS; b++) AllBullets[b].age += 0.02f;
@@ -178,14 +304,24 @@ __attribute__((noinline)) void BlitBenchFrames(SDL_Surface *picture, int frames)
   }
 }
 
-static int RunConfig(const BenchConfig &c, int frames) {
+// Whether the pictures the frame copies (tiles and banner) are in the
+// screen's own format, so that the frame is measured on the depth it names.
+static int PicturesInScreenFormat(void) {
+  SDL_Surface *pictures[] = {MapBlockPictures[0][TILE_FLOOR], BannerPicture};
+  for (SDL_Surface *picture : pictures)
+    if (picture == nullptr || picture->format->BitsPerPixel != Screen->format->BitsPerPixel) return 0;
+  return 1;
+}
+
+static int RunConfig(const BenchConfig &c, int frames, int droids) {
   SetDefaultSettings();
   sound_on = 0;
   GameConfig.Vid_ScaleFactor = (float)c.w / 640.0f;
   ScaleRect(&ScreenRect, GameConfig.Vid_ScaleFactor);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return 1;
   Screen = SDL_SetVideoMode(ScreenRect.w, ScreenRect.h, c.depth, 0);
-  if (Screen == nullptr || Screen->format->BitsPerPixel != c.depth) {
+  // The dummy display is 8 bits deep; asked for a depth, SDL gives the screen that depth.
+  if (Screen == nullptr || Screen != SDL_GetVideoSurface() || Screen->format->BitsPerPixel != c.depth) {
     fprintf(stderr, "no %dx%dx%d video mode\n", c.w, c.h, c.depth);
     return 1;
   }
@@ -195,6 +331,14 @@ static int RunConfig(const BenchConfig &c, int frames) {
   Init_Game_Data("corvane.ruleset");
   if (InitPictures() != 1) return 1;
   InitNewMission("Velmora.mission");
+  if (!PicturesInScreenFormat()) {
+    fprintf(stderr, "the pictures are not in the screen's format (%d bits)\n", Screen->format->BitsPerPixel);
+    return 1;
+  }
+  if (droids > 0) {
+    RunDroidScene(c, droids, frames);
+    return 0;
+  }
   BuildBusyScene();
   ClearScreen();
   ShowBanner(nullptr, nullptr, BANNER_FORCE);
@@ -219,35 +363,39 @@ static int RunConfig(const BenchConfig &c, int frames) {
   }
   SDL_FreeSurface(picture);
 
-  printf("%dx%dx%d frame_us=%.1f blit_us=%.1f ratio=%.2f\n", c.w, c.h, c.depth, frame_us, blit_us,
-         blit_us > 0 ? frame_us / blit_us : 0.0);
+  printf("%dx%dx%d drawn at %d bits frame_us=%.1f blit_us=%.1f ratio=%.2f\n", c.w, c.h, c.depth,
+         Screen->format->BitsPerPixel, frame_us, blit_us, blit_us > 0 ? frame_us / blit_us : 0.0);
   fflush(stdout);
   return 0;
 }
 
+static int Usage(void) {
+  fprintf(stderr, "Usage: corvane-bench [--frames N] [--config WxHxD] [--droids N]\n");
+  return 2;
+}
+
 int main(int argc, char **argv) {
-  int frames = 2000;
+  int frames = 2000, droids = 0;
   int only_w = 0, only_h = 0, only_depth = 0;
   for (int i = 1; i < argc; i++) {
     if (strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = atoi(argv[++i]);
+    } else if (strcmp(argv[i], "--droids") == 0 && i + 1 < argc) {
+      droids = atoi(argv[++i]);
+      if (droids <= 0 || droids > ENEMY_SLOTS) return Usage();
     } else if (strcmp(argv[i], "--config") == 0 && i + 1 < argc) {
       if (sscanf(argv[++i], "%dx%dx%d", &only_w, &only_h, &only_depth) != 3) only_w = -1;
     } else {
-      fprintf(stderr, "Usage: corvane-bench [--frames N] [--config WxHxD]\n");
-      return 2;
+      return Usage();
     }
   }
-  if (frames <= 0 || only_w < 0) {
-    fprintf(stderr, "Usage: corvane-bench [--frames N] [--config WxHxD]\n");
-    return 2;
-  }
+  if (frames <= 0 || only_w < 0) return Usage();
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (only_w != 0) {
     // One configuration runs in this process (as callgrind wants it).
     for (const BenchConfig &c : CONFIGS)
-      if (c.w == only_w && c.h == only_h && c.depth == only_depth) return RunConfig(c, frames);
+      if (c.w == only_w && c.h == only_h && c.depth == only_depth) return RunConfig(c, frames, droids);
     fprintf(stderr, "no such configuration: %dx%dx%d\n", only_w, only_h, only_depth);
     return 2;
   }
@@ -255,7 +403,7 @@ int main(int argc, char **argv) {
   for (const BenchConfig &c : CONFIGS) {
     // Each configuration in a process of its own: the layout is scaled once per run.
     pid_t child = fork();
-    if (child == 0) _exit(RunConfig(c, frames));
+    if (child == 0) _exit(RunConfig(c, frames, droids));
     int child_status = 1;
     if (child < 0 || waitpid(child, &child_status, 0) < 0 || !WIFEXITED(child_status) || WEXITSTATUS(child_status) != 0)
       status = 1;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // corvane-check: reads "corvane.ruleset", then "Velmora.mission" (or the
 // mission file named as the argument) and every file it names, and every
-// installed theme's "config.theme", with the game's own readers and the same
-// ".." then "." lookup. A data error ends with the game's report and status
-// 255; otherwise a summary is printed and the content checks run, then the
-// texts the game shows are looked at for characters its fonts cannot draw
-// (warnings, which leave the status as it is).
+// installed theme's "config.theme", with the game's own readers and lookup
+// ("..", ".", next to the program, installed). A data error ends with the
+// game's report and status 255; otherwise a summary is printed and the
+// content checks run, then the texts the game shows are looked at for
+// characters its fonts cannot draw (warnings, which leave the status as it is).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +15,7 @@
 #include "core/debug_log.h"
 #include "core/random.h"
 #include "core/settings.h"
+#include "data/marked_text.h"
 #include "play/mission.h"
 #include "data/ruleset.h"
 #include "world/enemies.h"
@@ -25,7 +26,8 @@ static const char *const USAGE =
     "Usage: corvane-check [MISSION]\n"
     "Reads corvane.ruleset, the mission file MISSION (default Velmora.mission)\n"
     "and every file it names from map/, and config.theme of every theme in\n"
-    "graphics/, looked up under \"..\" first, then \".\".\n";
+    "graphics/, looked up as the game does: under \"..\", then \".\", then in the\n"
+    "data folder next to the program and in the installed one.\n";
 
 static void PrintSummary(void) {
   printf("Area: %s\n", curShip.area_name);
@@ -71,7 +73,8 @@ int main(int argc, char **argv) {
   const char *mission = argc == 2 ? argv[1] : "Velmora.mission";
 
   debug_level = 0;
-  SeedRandom(1);  // the crew draw, and so the summary, is the same on every run
+  LocateDataNextToProgram();  // installed anywhere, it checks the data beside it
+  SeedRandom(1);              // the crew draw, and so the summary, is the same on every run
   SetDefaultSettings();
 
   Init_Game_Data("corvane.ruleset");

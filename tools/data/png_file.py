@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Writing the generated pictures as PNG files that are the same bytes for the
-same picture, so a build of unchanged sources changes no file."""
+same picture, so a build of unchanged sources changes no file: the picture
+generators' own writer, which stores every row unfiltered, since the game
+decodes the side views at every start."""
 import os
+import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "pictures"))
+from lib import save_png  # noqa: E402
 
-def save_png(image, path):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    # No time or text chunks: the same picture gives the same bytes.
-    image.save(path, format="PNG", optimize=False, compress_level=9)
+__all__ = ["save_png"]

@@ -14,6 +14,21 @@ font instead: "NAME_P.png" is NAME drawn at P percent, which the game takes
 in place of zooming NAME by P / 100. Each is as high as the zoomed picture and
 its glyphs as wide as the zoomed glyphs, so every screen laid out for the
 zoomed font fits it as well.
+
+Licence of what this draws: the glyphs are rendered from the DejaVu fonts
+(DejaVu Sans Bold and DejaVu Sans Condensed Bold here; sprites.py draws the
+droid digits from DejaVu Sans Mono Bold, screens.py the titles from DejaVu
+Sans). The pictures made from them keep the fonts' licence, the Bitstream
+Vera licence, with its notice:
+
+    Copyright (c) 2003 by Bitstream, Inc. All Rights Reserved.
+    Bitstream Vera is a trademark of Bitstream, Inc.
+    DejaVu changes are in public domain.
+
+The permission notice that goes with it is in tools/assets/README.md and in
+packaging/debian/copyright, as Debian's fonts-dejavu-core ships it. As that
+licence asks of changed fonts, no font made here has "Bitstream" or "Vera"
+in its name. This code itself is under the GPL, version 2 or later.
 """
 import math
 

@@ -3,10 +3,12 @@
 
 Pictures are built as float arrays (0..1) with numpy: shapes become height
 maps and masks, a global light from the upper left shades them, and the
-result is written by Pillow without any time or metadata chunks, so the same
-seed always gives the same bytes.
+result is written without any time or metadata chunks, so the same seed
+always gives the same bytes.
 """
 import os
+import struct
+import zlib
 import numpy as np
 from PIL import Image
 
@@ -224,9 +226,35 @@ def to_image(rgb, alpha=None):
     return Image.fromarray(np.dstack([rgb8, a8]), 'RGBA')
 
 
+def _png_chunk(kind, data):
+    crc = zlib.crc32(kind + data) & 0xffffffff
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', crc)
+
+
+PNG_COLOUR_TYPES = {'L': 0, 'LA': 4, 'RGB': 2, 'RGBA': 6}
+
+
+def png_bytes(img):
+    """The PNG file of an 8-bit grey, RGB or RGBA picture. Every row is
+    stored unfiltered (filter type 0): the game decodes its sheets at every
+    start, and undoing a row filter costs the decoder more than the few
+    percent of file size the filters save (the predicting filter most
+    encoders pick costs as much again as the rest of the decoding)."""
+    if img.mode not in PNG_COLOUR_TYPES:
+        img = img.convert('RGBA' if 'A' in img.getbands() or 'transparency' in img.info else 'RGB')
+    a = np.ascontiguousarray(np.asarray(img, dtype=np.uint8))
+    h, w = a.shape[0], a.shape[1]
+    rows = a.reshape(h, -1)
+    raw = np.hstack([np.zeros((h, 1), np.uint8), rows]).tobytes()
+    header = struct.pack('>IIBBBBB', w, h, 8, PNG_COLOUR_TYPES[img.mode], 0, 0, 0)
+    return (b'\x89PNG\r\n\x1a\n' + _png_chunk(b'IHDR', header) + _png_chunk(b'IDAT', zlib.compress(raw, 9)) +
+            _png_chunk(b'IEND', b''))
+
+
 def save_png(img, path):
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    img.save(path, format='PNG', optimize=False, compress_level=9)
+    with open(path, 'wb') as out:
+        out.write(png_bytes(img))
 
 
 def save_jpg(img, path, quality=92):
