@@ -17,6 +17,7 @@
 #include "core/types.h"
 #include "data/highscores.h"
 #include "data/marked_text.h"
+#include "play/kept_mission.h"
 #include "play/mission.h"
 #include "play/enemy_movement.h"
 #include "world/influencer.h"
@@ -96,6 +97,10 @@ void RunMissionIntro(void) {
     DrawDroidPortrait(ConsoleDroidRect, type, 3.0f, 0);
     ClockDelay(WAITING_PASS_MS);
   }
+  ShowDeckAfresh();
+}
+
+void ShowDeckAfresh(void) {
   ClearScreen();
   ShowBanner(nullptr, nullptr, BANNER_FORCE | BANNER_NO_FLUSH);
   FlipDisplay();
@@ -105,6 +110,7 @@ void RunMissionIntro(void) {
 }
 
 void PlayVictorySequence(void) {
+  ForgetKeptMission();  // the mission is over
   ChangeMusic(EndTitleSong, CurLevel != nullptr ? CurLevel->color : 0);
   HidePointer();
   ShownScore = TruncateToInt(Score);
@@ -156,6 +162,7 @@ void DrawTerminatedScreen(void) {
 
 void RunDefeatScreens(void) {
   HidePointer();
+  ForgetKeptMission();  // the mission is over
   // The score is in the table from the moment of the defeat, nameless: a quit
   // or a closed window from here on keeps it.
   int place = InsertHighscore(Score, time(nullptr));
