@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <climits>
+#include <cmath>
 
 #include "core/frame_clock.h"
 #include "core/input.h"
@@ -82,11 +83,35 @@ void AdvanceFrameCounters(void) {
   }
 }
 
+// What the paused deck shows that the animation changes: the pictures of the
+// Influencer, of the droids on the deck and of the refresh tiles, and the rate
+// shown; the pause draws the deck again only when this changes.
+static uint32_t PausedPictureState(void) {
+  uint32_t h = 2166136261u;
+  auto mix = [&h](int value) { h = (h ^ (uint32_t)value) * 16777619u; };
+  mix((int)Me.phase);
+  mix((int)((long)nearbyintf(RefreshPhaseCounter) % 4));
+  int count = EnemySlotsInUse();
+  for (int i = 0; i < count; i++) {
+    const Enemy &e = AllEnemys[i];
+    if (e.status != STATUS_OUT && CurLevel != nullptr && e.deck == CurLevel->number) mix((int)e.phase);
+  }
+  if (GameConfig.Draw_Framerate) mix(FramesPerSecond());
+  return h;
+}
+
+// The paused deck is drawn at most this often: the droids turn some twenty
+// pictures a second, each at its own moment.
+enum { PAUSE_REDRAW_MS = 30 };
+
 // Still the picture of the deck until Space: everything animates in place,
-// nothing moves; "c" holds even the animation, for screenshots.
+// nothing moves; "c" holds even the animation, for screenshots. Between the
+// animation's pictures the pause only sleeps.
 void PauseGame(void) {
   Me.status = STATUS_PAUSE;
   Assemble_Combat_Picture(COMBAT_FLUSH);
+  uint32_t shown = PausedPictureState();
+  uint32_t drawn_at = ClockTicks();
   int cheese = 0;
   for (;;) {
     PassOfWaitingLoop();
@@ -97,8 +122,14 @@ void PauseGame(void) {
       AdvanceEnemyPhases();
     }
     ShowBanner(nullptr, nullptr, 0);
-    Assemble_Combat_Picture(COMBAT_FLUSH);
-    ClockDelay(1);
+    uint32_t state = PausedPictureState();
+    uint32_t now = ClockTicks();
+    if (state != shown && now - drawn_at >= PAUSE_REDRAW_MS) {
+      Assemble_Combat_Picture(COMBAT_FLUSH);
+      shown = state;
+      drawn_at = now;
+    }
+    ClockDelay(WAITING_PASS_MS);
     FinishFrameTiming();
     if (KeyTaken('c')) {
       cheese = !cheese;
@@ -195,6 +226,8 @@ void RunFrameSteps(int mode) {
 void RunFrame(void) {
   StartFrameTiming();
   RunFrameSteps(FRAME_FULL);
+  // The sleep is part of the frame's length, so every motion still keeps its speed.
+  KeepFrameRate(KnownFrameRateLimit(GameConfig.Frame_Rate_Limit));
   FinishFrameTiming();
 }
 

@@ -30,6 +30,11 @@ static int virtual_on = 0;
 static uint32_t virtual_now = 0;
 static uint32_t virtual_step = 0;
 
+// KeepFrameRate's count: the rate kept to (0 none), since when, how many frames.
+static int pace_rate = 0;
+static uint32_t pace_start = 0;
+static uint32_t pace_frames = 0;
+
 static uint32_t DeviceTicks(void) {
   if (!virtual_on) return SDL_GetTicks();
   uint32_t now = virtual_now;
@@ -148,4 +153,30 @@ void ResetFrameClock(void) {
   rate_window_frames = 0;
   rate_window_elapsed = 0;
   rate_measured = -1;
+  pace_rate = 0;
+}
+
+void KeepFrameRate(int per_second) {
+  if (per_second <= 0) {
+    pace_rate = 0;
+    return;
+  }
+  uint32_t now = ClockTicks();
+  if (per_second != pace_rate) {
+    pace_rate = per_second;
+    pace_start = now;
+    pace_frames = 0;
+  }
+  pace_frames++;
+  uint32_t due = pace_start + (uint32_t)((uint64_t)pace_frames * 1000u / (uint32_t)per_second);
+  int32_t wait = (int32_t)(due - now);
+  if (wait > 0) {
+    ClockDelay((uint32_t)wait);
+    return;
+  }
+  // Late by more than a frame (a slow frame, a screen that waited): afresh from now.
+  if (-wait > 1000 / per_second) {
+    pace_start = now;
+    pace_frames = 0;
+  }
 }

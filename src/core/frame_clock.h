@@ -16,6 +16,9 @@ int64_t CalendarNow(void);
 // Scripting seam: with on set, the date is always seconds (a scripted run
 // gives the same recording on any day).
 void UseFixedCalendar(int on, int64_t seconds);
+// What a screen that waits sleeps between its passes: short enough that a key
+// answers at once, long enough that the processor rests.
+enum { WAITING_PASS_MS = 5 };
 
 // Test seam: with on set, time is virtual. It advances by ms on ClockDelay(ms)
 // and by step_per_read on each ClockTicks, so busy-waiting loops end too.
@@ -44,5 +47,11 @@ extern int FrameHoldFlag;
 
 // Test seam: puts the clock back to its state before the first frame.
 void ResetFrameClock(void);
+
+// Called once a frame: sleeps through ClockDelay as long as it takes to keep
+// the frames at most per_second a second (0 or less: no sleep). The frames
+// count from a deadline, so a sleep's overshoot is made up in the next; a
+// frame that ran late starts the count afresh instead of hurrying the next.
+void KeepFrameRate(int per_second);
 
 #endif

@@ -62,6 +62,7 @@ static const SettingKey SETTING_KEYS[] = {
     {"AllMapVisible", SETTING_INT, &GameConfig.AllMapVisible, 1, nullptr, 0, 1, OUT_OF_RANGE_DEFAULT},
     {"Vid_ScaleFactor", SETTING_FLOAT, &GameConfig.Vid_ScaleFactor, 1.0f, nullptr, MIN_SCALE_FACTOR, MAX_SCALE_FACTOR,
      OUT_OF_RANGE_DEFAULT},
+    {"Frame_Rate_Limit", SETTING_INT, &GameConfig.Frame_Rate_Limit, 0, nullptr, 0, 120, OUT_OF_RANGE_DEFAULT},
 };
 enum { SETTING_COUNT = sizeof SETTING_KEYS / sizeof SETTING_KEYS[0] };
 
@@ -74,6 +75,14 @@ struct RunOverride {
 };
 static RunOverride run_overrides[SETTING_COUNT];
 static int run_override_count = 0;
+
+const int FrameRateLimits[FRAME_RATE_LIMIT_COUNT] = {0, 60, 120};
+
+int KnownFrameRateLimit(int limit) {
+  for (int known : FrameRateLimits)
+    if (limit == known) return limit;
+  return 0;
+}
 
 int ScaleFactorAcceptable(float factor) { return factor >= MIN_SCALE_FACTOR && factor <= MAX_SCALE_FACTOR; }
 
@@ -173,7 +182,10 @@ int ReadSetting(const char *text, const char *key, const char *format, void *des
 static void KeepInRange(const SettingKey &k, const char *path) {
   if (k.kind == SETTING_TEXT) return;
   double value = k.kind == SETTING_INT ? (double)*(int *)k.field : (double)*(float *)k.field;
-  if (value >= k.low && value <= k.high) return;
+  // A frame rate limit the menu does not offer is no limit the player chose.
+  int known = k.field != &GameConfig.Frame_Rate_Limit ||
+              KnownFrameRateLimit(GameConfig.Frame_Rate_Limit) == GameConfig.Frame_Rate_Limit;
+  if (known && value >= k.low && value <= k.high) return;
   double fixed = k.default_value;
   if (k.out_of_range == OUT_OF_RANGE_CUT && !std::isnan(value)) fixed = value < k.low ? k.low : k.high;
   DebugLog(0, "WARNING: illegal %s %g in config-file %s, using %g\n", k.key, value, path, fixed);

@@ -24,6 +24,7 @@ struct Configuration {
   int ShowDecals;
   int AllMapVisible;
   float Vid_ScaleFactor;
+  int Frame_Rate_Limit;  // frames a second at most; 0 none
 };
 
 extern Configuration GameConfig;
@@ -47,6 +48,12 @@ extern char ConfigDir[CONFIG_DIR_SIZE];
 const float MIN_SCALE_FACTOR = 0.25f;
 const float MAX_SCALE_FACTOR = 4.0f;
 int ScaleFactorAcceptable(float factor);
+
+// The frame rate limits the player can choose, none (0) first; a limit read
+// that is none of them is none.
+enum { FRAME_RATE_LIMIT_COUNT = 3 };
+extern const int FrameRateLimits[FRAME_RATE_LIMIT_COUNT];
+int KnownFrameRateLimit(int limit);
 
 // The largest settings file read; a longer one is no settings file of ours.
 enum { SETTINGS_FILE_MAX = 64 * 1024 };

@@ -176,17 +176,24 @@ int ShowScrollingText(const char *text, const SDL_Rect *rect, int seconds) {
   // The motion is measured from one move to the next, so no time between
   // passes is lost, however short they are.
   Uint32 noted = ClockTicks();
+  // The text is drawn again only when it has moved by a whole pixel; between
+  // those moves the pass sleeps.
+  int drawn_top = 0;
   for (;;) {
     PassOfWaitingLoop();
-    if (saved != nullptr) SDL_BlitSurface(saved, nullptr, Screen, nullptr);
-    // The cursor is set here rather than passed: a top at y = -1 would read as "keep the cursor".
-    TextCursorX = area.x;
-    TextCursorY = (int)top;
-    if (!ShowWrappedText(text, -1, -1, &area)) {
-      result = 0;
-      break;
+    if (first_pass || (int)top != drawn_top) {
+      if (saved != nullptr) SDL_BlitSurface(saved, nullptr, Screen, nullptr);
+      // The cursor is set here rather than passed: a top at y = -1 would read as "keep the cursor".
+      TextCursorX = area.x;
+      TextCursorY = drawn_top = (int)top;
+      if (!ShowWrappedText(text, -1, -1, &area)) {
+        result = 0;
+        break;
+      }
+      FlipDisplay();
+    } else {
+      ClockDelay(WAITING_PASS_MS);
     }
-    FlipDisplay();
     if (first_pass) {
       Uint32 wait_start = ClockTicks();
       while (!ConfirmHeld() && Elapsed(wait_start) < 3500) {

@@ -81,11 +81,8 @@ void OpenVideo(void) {
     ShutdownProgram(-1);
   }
   DebugLog(1, "\nSDL Video initialisation successful.\n");
-  if (SDL_InitSubSystem(SDL_INIT_TIMER) == -1) {
-    fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
-    ShutdownProgram(-1);
-  }
-  DebugLog(1, "\nSDL Timer initialisation successful.\n");
+  // No timer subsystem: the clock and the sleeps (SDL_GetTicks, SDL_Delay) need
+  // none, and its thread wakes every millisecond, some 3 % of a core on every screen.
   atexit(SDL_Quit);
 
   VideoInfo = SDL_GetVideoInfo();

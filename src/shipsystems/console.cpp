@@ -71,7 +71,7 @@ static void WaitForDismiss(void) {
   for (;;) {
     PassOfWaitingLoop();
     if (ConfirmTaken() || KeyTaken(SDLK_ESCAPE) || MouseRightTaken()) return;
-    ClockDelay(1);
+    ClockDelay(WAITING_PASS_MS);
   }
 }
 
@@ -122,7 +122,7 @@ void BrowseDroidInfo(void) {
   int changed = 0;
   int done = 0;
   while (!done) {
-    ClockDelay(1);
+    ClockDelay(WAITING_PASS_MS);
     PassOfWaitingLoop();
     DrawDroidPortrait(ConsoleDroidRect, type, 3.0f, 0);
     ShowPointerIfWanted();
@@ -273,7 +273,7 @@ void EnterKonsole(void) {
   DrawConsoleMenu(pos, 0);
   int done = 0;
   while (!done) {
-    ClockDelay(1);
+    ClockDelay(WAITING_PASS_MS);
     PassOfWaitingLoop();
     ShowPointerIfWanted();
     int leave = ClosePressed();

@@ -134,7 +134,7 @@ void EnterLift(void) {
       }
     }
     // The ride waits for a key; a short sleep keeps it from spinning the processor.
-    ClockDelay(1);
+    ClockDelay(WAITING_PASS_MS);
   }
 
   if (lit_deck != CurLevel->number) {

@@ -323,7 +323,8 @@ static void BurnOut(void (*draw_board)(void), void (*each_pass)(void), uint32_t 
   uint32_t t = last_tick + COUNTDOWN_TICK_MS;
   for (int i = 0; i < BURN_OUT_TICKS; i++) {
     if (each_pass != nullptr) each_pass();
-    while (Elapsed(ClockTicks(), t) < 0) ClockDelay(1);
+    int early = -Elapsed(ClockTicks(), t);
+    if (early > 0) ClockDelay((uint32_t)early);
     ExpireCapsules();
     ExpireCapsules();
     CycleCurrentPhases();
@@ -345,6 +346,7 @@ void PlayTakeoverBout(const BoutDisplay *display) {
   uint32_t tick_clock = step_clock;
   BoutInput input = {};
   int finishing = 0;
+  int changed = 1;  // the board is drawn at once, then after each game step
 
   while (!finishing) {
     if (each_pass != nullptr) each_pass();
@@ -358,6 +360,7 @@ void PlayTakeoverBout(const BoutDisplay *display) {
     }
 
     if (Elapsed(now, tick_clock) > COUNTDOWN_TICK_MS) {
+      // The tick's turn of the current shows with the next step, at most a step later.
       finishing = TickCountdown(&countdown, show_text);
       tick_clock += COUNTDOWN_TICK_MS;
     }
@@ -365,9 +368,13 @@ void PlayTakeoverBout(const BoutDisplay *display) {
     if (Elapsed(now, step_clock) > GAME_STEP_MS) {
       PlayGameStep(&input, now);
       step_clock += GAME_STEP_MS;
+      changed = 1;
     }
 
-    if (draw_board != nullptr) draw_board();
+    // Between the steps nothing on the board moves: no picture, a short sleep.
+    if (changed && draw_board != nullptr) draw_board();
+    changed = 0;
+    if (!finishing) ClockDelay(WAITING_PASS_MS);
   }
 
   BurnOut(draw_board, each_pass, tick_clock);

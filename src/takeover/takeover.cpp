@@ -14,6 +14,7 @@
 #include "world/enemies.h"
 #include "world/influencer.h"
 #include "render/combat_view.h"
+#include "render/fonts.h"
 #include "core/layout.h"
 #include "render/picture_set.h"
 #include "render/pictures.h"
@@ -29,6 +30,16 @@ int SavedEnergy = 0;
 int TakeoverTarget = -1;
 
 enum { RESULT_WAIT_MS = 3499 };
+
+// The keys of the moment, on one line under the board, for a newcomer: the
+// countdowns alone tell nothing of what to press.
+static const char *const HELP_LINES[] = {nullptr, "Left/Right: choose a side   Fire: start",
+                                         "Up/Down: move   Fire: set a capsule"};
+static const char *help_line = nullptr;
+
+void SetTakeoverHelp(int which) {
+  help_line = which > 0 && which < (int)(sizeof HELP_LINES / sizeof HELP_LINES[0]) ? HELP_LINES[which] : nullptr;
+}
 static const float INFO_PORTRAIT_CYCLE = 3.0f;
 
 int DroidClassDigit(int type) {
@@ -107,6 +118,20 @@ static void PutCapsules(int player, int color) {
 
 static int InRange(int value, int count) { return value >= 0 && value < count; }
 
+// The strip from the board's window down to the screen's foot: the help line
+// stands in its middle, on the background picture, which also wipes the line before.
+static void DrawHelpLine(void) {
+  int top = UserRectClassic.y + UserRectClassic.h;
+  if (top >= Screen->h) return;
+  SDL_Rect strip = {0, (Sint16)top, (Uint16)Screen->w, (Uint16)(Screen->h - top)};
+  if (TakeoverBgPicture != nullptr) {
+    SDL_Rect area = strip, dst = strip;
+    SDL_BlitSurface(TakeoverBgPicture, &area, Screen, &dst);
+  }
+  if (help_line == nullptr || MenuFont == nullptr) return;
+  DrawCenteredText(Screen, MenuFont, top + (strip.h - GlyphHeight(MenuFont)) / 2, help_line);
+}
+
 void DrawTakeoverBoard(void) {
   LoadLatePicture(LATE_TAKEOVER_SHEET);
   if (Screen == nullptr || TakeoverElementsPicture == nullptr) return;
@@ -157,10 +182,12 @@ void DrawTakeoverBoard(void) {
 
   PutCapsules(0, OwnColor);
   PutCapsules(1, RivalColor);
+  DrawHelpLine();
   FlipDisplay();
 }
 
 void ChooseSide(void) {
+  SetTakeoverHelp(TAKEOVER_HELP_SIDE);
   ResetWheel();
   int countdown = COUNTDOWN_TICKS;
   uint32_t t = ClockTicks();
@@ -187,6 +214,7 @@ void ChooseSide(void) {
       t += COUNTDOWN_TICK_MS;
     }
     if (chosen) return;
+    ClockDelay(WAITING_PASS_MS);
   }
 }
 
@@ -200,7 +228,7 @@ static void ShowDroidPage(int type, int page) {
     PassOfWaitingLoop();
     if (ConfirmTaken()) break;
     DrawDroidPortrait(ConsoleDroidRect, type, INFO_PORTRAIT_CYCLE, 0);
-    ClockDelay(1);
+    ClockDelay(WAITING_PASS_MS);
   }
 }
 
@@ -247,9 +275,12 @@ int TakeoverGame(int droid) {
   for (;;) {
     ResetBoard(droid);
     InventCircuit();
+    SetTakeoverHelp(TAKEOVER_HELP_SIDE);
     DrawTakeoverBoard();
     ChooseSide();
+    SetTakeoverHelp(TAKEOVER_HELP_BOUT);
     PlayTakeoverBout(&display);
+    SetTakeoverHelp(TAKEOVER_HELP_NONE);
 
     const char *message = "";
     int over = SettleTakeover(droid, &message);
@@ -259,7 +290,7 @@ int TakeoverGame(int droid) {
     while ((int32_t)(ClockTicks() - shown) <= RESULT_WAIT_MS) {
       PassOfWaitingLoop();
       if (ConfirmTaken()) break;
-      ClockDelay(1);
+      ClockDelay(WAITING_PASS_MS);
     }
     if (over) break;
   }

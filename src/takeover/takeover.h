@@ -24,8 +24,13 @@ void InstallTakeoverScreen(void);
 // The colour choice before a bout: confirmed by Space or a click, or colour
 // OwnColor by default after 10 s.
 void ChooseSide(void);
-// Draws the board at the layout's positions and flips the screen.
+// Draws the board at the layout's positions, with the help line of the
+// moment under it, and flips the screen.
 void DrawTakeoverBoard(void);
+// The help line under the board: none, the keys of the side choice, or the
+// keys of the bout.
+enum { TAKEOVER_HELP_NONE, TAKEOVER_HELP_SIDE, TAKEOVER_HELP_BOUT };
+void SetTakeoverHelp(int which);
 
 // Applies the outcome of a finished bout against the droid in slot droid, with
 // its sound; *message gets the banner text. Returns 0 for a deadlock (another

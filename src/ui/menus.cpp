@@ -48,6 +48,26 @@ static void DrawMenuCursor(int x, int y) { PutInfluence(x, y); }
 
 static const char *OnOff(int value) { return value ? "ON" : "OFF"; }
 
+static const char *FrameRateLimitText(int limit) {
+  switch (KnownFrameRateLimit(limit)) {
+    case 60:
+      return "60";
+    case 120:
+      return "120";
+    default:
+      return "none";
+  }
+}
+
+// The limit steps further along none, 60, 120 (negative steps back), round.
+static int StepFrameRateLimit(int limit, int steps) {
+  int at = 0;
+  for (int k = 0; k < FRAME_RATE_LIMIT_COUNT; k++)
+    if (FrameRateLimits[k] == KnownFrameRateLimit(limit)) at = k;
+  at = ((at + steps) % FRAME_RATE_LIMIT_COUNT + FRAME_RATE_LIMIT_COUNT) % FRAME_RATE_LIMIT_COUNT;
+  return FrameRateLimits[at];
+}
+
 int MenuCursorStep(int cursor, int line_count, int delta) {
   cursor += delta;
   if (cursor < 1) return line_count;
@@ -173,7 +193,7 @@ void RunMainMenu(void) {
 }
 
 void RunSoundGraphicsMenu(void) {
-  enum { LINE_MUSIC = 1, LINE_EFFECTS, LINE_GAMMA, LINE_FULLSCREEN, LINE_BACK, LINES = LINE_BACK };
+  enum { LINE_MUSIC = 1, LINE_EFFECTS, LINE_GAMMA, LINE_FULLSCREEN, LINE_FRAME_LIMIT, LINE_BACK, LINES = LINE_BACK };
   char lines[MENU_MAX_LINES][MENU_TEXT_SIZE];
   int cursor = 1;
   int leave = 0;
@@ -182,11 +202,12 @@ void RunSoundGraphicsMenu(void) {
     snprintf(lines[1], MENU_TEXT_SIZE, "Sound Effects: %1.2f", GameConfig.Current_Sound_FX_Volume);
     snprintf(lines[2], MENU_TEXT_SIZE, "Gamma: %1.2f", GameConfig.Current_Gamma_Correction);
     snprintf(lines[3], MENU_TEXT_SIZE, "Fullscreen Mode: %s", OnOff(GameConfig.UseFullscreen));
-    snprintf(lines[4], MENU_TEXT_SIZE, "Back");
+    snprintf(lines[4], MENU_TEXT_SIZE, "Frame rate limit: %s", FrameRateLimitText(GameConfig.Frame_Rate_Limit));
+    snprintf(lines[5], MENU_TEXT_SIZE, "Back");
     DrawMenu(lines, LINES, cursor);
     int happened = 0;
     while (!happened) {
-      ClockDelay(1);
+      ClockDelay(WAITING_PASS_MS);
       PassOfWaitingLoop();
       if (KeyTaken(SDLK_ESCAPE)) leave = happened = 1;
       // Only the line under the cursor reads its keys.
@@ -227,6 +248,17 @@ void RunSoundGraphicsMenu(void) {
             happened = 1;
           }
           break;
+        case LINE_FRAME_LIMIT: {
+          // Select and right go on to the next limit, left back to the one before.
+          int next = ConfirmTaken() + KeyTaken(SDLK_RIGHT) + KeyTaken('d') + MouseRightTaken();
+          int previous = KeyTaken(SDLK_LEFT) + KeyTaken('a');
+          if (next || previous) {
+            GameConfig.Frame_Rate_Limit = StepFrameRateLimit(GameConfig.Frame_Rate_Limit, next - previous);
+            PlaySample(next ? SOUND_ENTRY_MENU_SELECT : SOUND_ENTRY_MENU_MOVE);
+            happened = 1;
+          }
+          break;
+        }
         case LINE_BACK:
           if (ConfirmTaken()) {
             PlaySample(SOUND_ENTRY_MENU_SELECT);
@@ -274,7 +306,7 @@ static int DisplayAction(int line) {
   return 0;
 }
 
-void RunDisplayMenu(void) { RunMenuLoop(5, 1, FillDisplayLines, DisplayAction); }
+void RunDisplayMenu(void) { RunMenuLoop(5, WAITING_PASS_MS, FillDisplayLines, DisplayAction); }
 
 void SetStrictlyClassic(void) {
   GameConfig.Droid_Talk = 0;
@@ -415,7 +447,7 @@ void RunLegacyMenu(void) {
                          ThemeList.theme_count > 0 ? ThemeList.theme_count : 1, 0};
     int happened = 0;
     while (!happened) {
-      ClockDelay(1);
+      ClockDelay(WAITING_PASS_MS);
       PassOfWaitingLoop();
       if (KeyTaken(SDLK_ESCAPE)) leave = happened = 1;
       if (ConfirmTaken()) {
@@ -515,7 +547,7 @@ void AskQuit(void) {
       ShutdownProgram(0);
     }
     if (KeyHeld('n')) return;
-    ClockDelay(1);
+    ClockDelay(WAITING_PASS_MS);
     PassOfWaitingLoop();
   }
 }

@@ -13,7 +13,7 @@
 void PrepareMenuScreen(int with_droids);
 
 void RunMainMenu(void);
-// "Graphics & Sound": volumes, gamma, fullscreen.
+// "Graphics & Sound": volumes, gamma, fullscreen, the frame rate limit.
 void RunSoundGraphicsMenu(void);
 // "On-Screen Displays": the status texts of the combat view.
 void RunDisplayMenu(void);

@@ -40,7 +40,8 @@ enum {
   END_TITLE_SECONDS = 6,
   DEFEAT_AFTERMATH_MS = 2000,
   WHITE_NOISE_MS = 2000,
-  TERMINATED_MS = 3500
+  TERMINATED_MS = 3500,
+  AFTERMATH_FRAME_RATE = 60  // the deck going on after the end, at a display's pace
 };
 
 void Title(const char *briefing) {
@@ -94,7 +95,7 @@ void RunMissionIntro(void) {
   while (ClockTicks() - t0 < INTRO_MS) {
     if (ConfirmTaken()) break;
     DrawDroidPortrait(ConsoleDroidRect, type, 3.0f, 0);
-    ClockDelay(1);
+    ClockDelay(WAITING_PASS_MS);
   }
   ShowDeckAfresh();
 }
@@ -118,12 +119,16 @@ void PlayVictorySequence(void) {
   ConfirmTaken();  // a press left from before the screen does not end it
 
   // The deck goes on: blasts burn out and shots fly on, but nobody moves.
+  // Each pass is a measured frame, so they fly at their speed at any pace.
   uint32_t t0 = ClockTicks();
   while (ClockTicks() - t0 < VICTORY_AFTERMATH_MS) {
+    StartFrameTiming();
     ShowBanner(nullptr, nullptr, 0);
     AdvanceBlasts();
     AdvanceBullets();
     Assemble_Combat_Picture(COMBAT_FLUSH);
+    KeepFrameRate(AFTERMATH_FRAME_RATE);
+    FinishFrameTiming();
   }
 
   SDL_Rect rect = UserRectFull;
@@ -173,6 +178,7 @@ void RunDefeatScreens(void) {
     AdvanceBullets();
     MoveAllEnemies();
     Assemble_Combat_Picture(COMBAT_FLUSH);
+    KeepFrameRate(AFTERMATH_FRAME_RATE);
     FinishFrameTiming();
     PassOfWaitingLoop();
     PollInput();
@@ -188,7 +194,7 @@ void RunDefeatScreens(void) {
   // Not skippable: the keys are read only for the end of the program.
   uint32_t t1 = ClockTicks();
   while (ClockTicks() - t1 < TERMINATED_MS) {
-    ClockDelay(1);
+    ClockDelay(WAITING_PASS_MS);
     PassOfWaitingLoop();
     PollInput();
   }

@@ -138,16 +138,76 @@ TEST_F(FrameDisplayTest, PauseAnimatesUnderItsBannerAndCheeseHoldsThePicture) {
   std::vector<uint64_t> expected = {expected_banner[0], expected_banner[1], expected_banner[0]};
   EXPECT_EQ(banners, expected) << "Pause, Cheese, and Pause again, each once";
   EXPECT_EQ(pause_passes, 30);
-  ASSERT_EQ(paused.size(), 21u) << "at once, and in each pass";
-  ASSERT_EQ(cheese.size(), 10u);
-  int changes = 0;
-  for (size_t i = 1; i < paused.size(); i++) changes += paused[i] != paused[i - 1];
-  EXPECT_GE(changes, (int)paused.size() / 3) << "the paused deck animates";
-  EXPECT_EQ(cheese, std::vector<uint64_t>(cheese.size(), cheese[0])) << "in cheese mode nothing changes";
+  // At once, then in the passes where the animation turned a picture further, and only then.
+  ASSERT_GE(paused.size(), 8u) << "the paused deck animates";
+  EXPECT_LE(paused.size(), 21u);
+  for (size_t i = 1; i < paused.size(); i++) EXPECT_NE(paused[i], paused[i - 1]) << "a picture pushed unchanged";
+  EXPECT_LE(cheese.size(), 1u) << "in cheese mode nothing changes, so nothing is pushed";
   EXPECT_EQ(Me.pos.x, me.x);
   EXPECT_EQ(Me.pos.y, me.y);
   EXPECT_EQ(AllEnemys[0].pos.x, droid.x) << "animated in place: nothing moves";
   EXPECT_EQ(AllEnemys[0].pos.y, droid.y);
+}
+
+// The frame rate limit: the frame loop sleeps through the game's clock to keep
+// at most that many frames a second, and each frame's length takes the sleep
+// in, so every motion keeps its speed; with none it does not sleep at all.
+TEST_F(FrameDisplayTest, FrameRateLimitKeepsTheFramesASecond) {
+  DeleteAllBullets();
+  ClearAllBlasts();
+  struct Case {
+    int limit;
+    int frames;  // in a second of the clock
+  } cases[] = {{60, 60}, {120, 120}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.limit);
+    GameConfig.Frame_Rate_Limit = c.limit;
+    UseVirtualClock(1, 5000, 0);  // only sleeps move the clock
+    RunFrame();                   // the count starts
+    uint32_t start = ClockTicks();
+    int frames = 0;
+    while (ClockTicks() - start < 1000 && frames < 10000) {
+      RunFrame();
+      frames++;
+    }
+    EXPECT_NEAR(frames, c.frames, 1);
+    EXPECT_NEAR(FrameDuration(), 1.0f / (float)c.limit, 0.0011f) << "the motion of a frame takes the sleep in";
+  }
+  GameConfig.Frame_Rate_Limit = 0;
+  UseVirtualClock(1, 5000, 0);
+  RunFrame();
+  RunFrame();
+  EXPECT_EQ(ClockTicks(), 5000u) << "no limit: the frames never sleep";
+}
+
+// Space once ten seconds of the virtual clock have passed in the pause (or,
+// should the pause never sleep, after very many passes).
+int long_pause_passes = 0;
+void SpaceAfterTenSeconds(void) {
+  long_pause_passes++;
+  if (ClockTicks() >= 10000 || long_pause_passes > 100000) PushKey(SDLK_SPACE, 1);
+}
+
+// A pause held for ten seconds sleeps between its passes and pushes a picture
+// only when the animation turns one further: at most some thirty a second,
+// however fast the machine, and the Influencer still turns at its speed.
+TEST_F(FrameDisplayTest, LongPauseSleepsAndPushesOnlyTheAnimationsPictures) {
+  GameConfig.Draw_Framerate = 0;
+  DrawFixedScene();
+  UseVirtualClock(1, 0, 0);  // only the pause's own sleeps move the clock
+  DisplayRecorder display;
+  int windows = 0;
+  display.on_push = [&](const DisplayPush &push) { windows += IsWindow(push); };
+  PushKey('p', 1);
+  long_pause_passes = 0;
+  SetTextPassHook(SpaceAfterTenSeconds);
+  HandleSpecialKeys();
+  SetTextPassHook(nullptr);
+
+  EXPECT_LT(long_pause_passes, 100000) << "the pause slept: its sleeps are what moved the clock";
+  EXPECT_GE(long_pause_passes, 500) << "a pass every few ms: a key answers at once";
+  EXPECT_LE(windows, 10 * 34 + 1) << "pictures only as the animation turns";
+  EXPECT_GE(windows, 10 * 8) << "the deck still animates";
 }
 
 }  // namespace

@@ -149,6 +149,7 @@ void ShowLift(ShownDisplay &display) {
 // 2 capsules to go, the opponent (the scene's second droid) on the right with 6.
 void ShowTakeoverBoard(ShownDisplay &display) {
   TakeoverTarget = 1;
+  SetTakeoverHelp(TAKEOVER_HELP_BOUT);
   SeedRandom(5);
   RowFlicker = 0;  // as at program start: both carry over between bouts
   RivalDirection = 1;
@@ -183,6 +184,7 @@ void ShowTakeoverBoard(ShownDisplay &display) {
   ShowBanner("Finish-42", nullptr, BANNER_FORCE);
   DrawTakeoverBoard();
   display.Take();
+  SetTakeoverHelp(TAKEOVER_HELP_NONE);
 }
 
 // A menu of the main menu, chosen with the keys, taken in its first pass, left with Escape.

@@ -78,7 +78,8 @@ TEST_F(SettingsTest, WrittenFileHasTheVersionFirstThenTheFieldsInOrder) {
                                "TakeoverActivates = 1\n"
                                "ShowDecals = 1\n"
                                "AllMapVisible = 1\n"
-                               "Vid_ScaleFactor = 1.000000\n");
+                               "Vid_ScaleFactor = 1.000000\n"
+                               "Frame_Rate_Limit = 0\n");
 }
 
 TEST_F(SettingsTest, EveryFieldButTheGammaSurvivesSaveAndLoad) {
@@ -101,6 +102,7 @@ TEST_F(SettingsTest, EveryFieldButTheGammaSurvivesSaveAndLoad) {
   c.ShowDecals = 0;
   c.AllMapVisible = 0;
   c.Vid_ScaleFactor = 0.5f;
+  c.Frame_Rate_Limit = 120;
   const Configuration saved = c;
   ASSERT_EQ(SaveSettings(), 0);
 
@@ -121,6 +123,7 @@ TEST_F(SettingsTest, EveryFieldButTheGammaSurvivesSaveAndLoad) {
   EXPECT_EQ(c.ShowDecals, saved.ShowDecals);
   EXPECT_EQ(c.AllMapVisible, saved.AllMapVisible);
   EXPECT_EQ(c.Vid_ScaleFactor, saved.Vid_ScaleFactor);
+  EXPECT_EQ(c.Frame_Rate_Limit, saved.Frame_Rate_Limit);
 }
 
 TEST_F(SettingsTest, ValueMayFollowBlanksTabsEqualsOrColon) {
@@ -272,6 +275,11 @@ TEST_F(SettingsTest, ValuesOutsideTheirRangeAreMendedOnReadingAndSavedMended) {
       {"UseFullscreen", "7", "0", true},
       {"ShowDecals", "0", "0", false},
       {"AllMapVisible", "2", "1", true},
+      // Only the limits the menu offers are kept; any other is none.
+      {"Frame_Rate_Limit", "60", "60", false},
+      {"Frame_Rate_Limit", "90", "0", true},
+      {"Frame_Rate_Limit", "-60", "0", true},
+      {"Frame_Rate_Limit", "1000", "0", true},
   };
   for (const Case &c : cases) {
     SetDefaultSettings();

@@ -13,6 +13,7 @@
 #include "render/fonts.h"
 #include "core/layout.h"
 #include "render/video.h"
+#include "support/display_recorder.h"
 #include "support/pixel_surfaces.h"
 #include "support/pushed_input.h"
 #include "support/test_screen.h"
@@ -393,6 +394,29 @@ TEST_F(ScrollingTest, TextScrollsOutOfTheTopAtThirtyPixelsASecondAndTheScreenIsR
   EXPECT_LT(end, 3500u + 24000u / 30u + 100u);
   EXPECT_EQ(ColourAt(Screen, 20, 30), 0x005000u);
   EXPECT_EQ(ColourAt(Screen, 100, 150), 0xFF0000u);
+}
+
+// The briefing's scroll shows a picture for each pixel the text moves, and
+// between those it sleeps: on a clock that only the sleeps move, the text
+// still leaves the window at thirty pixels a second.
+int scroll_passes = 0;
+void PassThatCountsWithoutSleeping(void) {
+  // A scroll that never slept would never end on this clock: moved on, it fails on the count.
+  if (++scroll_passes > 20000) AdvanceVirtualClock(1);
+}
+
+TEST_F(ScrollingTest, ScrollPushesAPictureAPixelAndSleepsBetween) {
+  UseVirtualClock(1, 0, 0);
+  scroll_passes = 0;
+  SetTextPassHook(PassThatCountsWithoutSleeping);
+  DisplayRecorder display;
+  EXPECT_EQ(ShowScrollingText(Lines(2).c_str(), &rect, 0), 0);
+  Uint32 end = ClockTicks();
+  EXPECT_GE(end, 3500u + 24000u / 30u);
+  EXPECT_LT(end, 3500u + 24000u / 30u + 100u);
+  // The first picture, one for each of the 24 pixels and the one that finds the
+  // text gone, and the screen given back.
+  EXPECT_LE(display.Of(DISPLAY_WHOLE).size(), 1u + 25u + 1u);
 }
 
 TEST_F(ScrollingTest, HoldingDownSpeedsUpToAHundredAndFiftyPixelsASecond) {

@@ -20,9 +20,13 @@
 #include "world/influencer.h"
 #include "play/influencer_movement.h"
 #include "render/combat_view.h"
+#include "render/fonts.h"
+#include "render/picture_set.h"
+#include "render/pictures.h"
 #include "core/layout.h"
 #include "render/text.h"
 #include "render/video.h"
+#include "support/display_recorder.h"
 #include "support/fixed_scene.h"
 #include "support/pushed_input.h"
 #include "support/render_support.h"
@@ -255,6 +259,76 @@ TEST_F(TakeoverScreenTest, DeadlockStartsANewBoutWithNewCapsulesAndTheLeftSide) 
   EXPECT_LT(bout, 4100u);
   EXPECT_EQ(banners.back(), "Complete");
   EXPECT_EQ(Me.type, 23);
+}
+
+// The strip from the board's window to the screen's foot, and how it looks
+// with a help line (none: the background alone), drawn on a scratch screen.
+SDL_Rect HelpStrip() {
+  int top = UserRectClassic.y + UserRectClassic.h;
+  return {0, (Sint16)top, (Uint16)Screen->w, (Uint16)(Screen->h - top)};
+}
+uint64_t StripWith(const char *line) {
+  LoadLatePicture(LATE_TAKEOVER_BG);
+  SDL_Rect strip = HelpStrip(), area = strip;
+  SDL_BlitSurface(TakeoverBgPicture, &area, Screen, &strip);
+  if (line != nullptr) DrawCenteredText(Screen, MenuFont, strip.y + (strip.h - GlyphHeight(MenuFont)) / 2, line);
+  return AreaPrint(HelpStrip());
+}
+
+// Under the board the player reads the keys of the moment: left and right
+// while the side is chosen, up, down and fire in the bout, nothing once the
+// outcome shows. The bout pushes a picture only at its steps, and sleeps
+// between them.
+int takeover_phase = 0;  // 0 the side choice, 1 the bout
+
+TEST_F(TakeoverScreenTest, HelpLineUnderTheBoardAndABoutThatSleepsBetweenItsSteps) {
+  const uint64_t side = StripWith("Left/Right: choose a side   Fire: start");
+  const uint64_t bout = StripWith("Up/Down: move   Fire: set a capsule");
+  const uint64_t none = StripWith(nullptr);
+  ASSERT_NE(side, bout);
+  ASSERT_NE(side, none);
+  UseVirtualClock(1, 1000, 0);  // only the screens' sleeps move the clock
+  DisplayRecorder display;
+  std::vector<uint64_t> at_side, at_bout, at_outcome;
+  display.on_push = [&](const DisplayPush &push) {
+    if (push.kind != DISPLAY_WHOLE) return;
+    std::string left = BannerLeft();
+    uint64_t shown = AreaPrint(HelpStrip());
+    if (left == "You cheat")
+      at_outcome.push_back(shown);
+    else if (takeover_phase == 0 && left.rfind("Color-", 0) == 0)
+      at_side.push_back(shown);
+    else if (takeover_phase == 1)
+      at_bout.push_back(shown);
+    // A bout that never slept would never end on this clock: moved on, it fails on the count.
+    if (at_bout.size() > 5000) AdvanceVirtualClock(COUNTDOWN_TICK_MS);
+  };
+  // The side taken after a few ticks; then a bout of the whole ten seconds and
+  // the burn-out, which no one leads and the cheat wins.
+  takeover_phase = 0;
+  Play(Then(ReadBothPages(), {{"Color-96", KeyEvent(SDLK_SPACE, 1), [] { takeover_phase = 1; }},
+                              {nullptr, KeyEvent(SDLK_SPACE, 0), nullptr},
+                              {"Finish-98", None(), [] {
+                                 CapsulesLeft[1] = 0;
+                                 InvincibleMode = 1;
+                               }}}));
+  uint32_t start = ClockTicks();
+  InstallTakeoverScreen();
+  OpenTakeoverScreen(droid);
+  uint32_t took = ClockTicks() - start;
+  InvincibleMode = 0;
+  EXPECT_EQ(scripted::Pending(), 0);
+  EXPECT_GE(took, 14000u) << "the sleeps moved the clock through the whole bout";
+
+  ASSERT_GE(at_side.size(), 3u);
+  EXPECT_EQ(at_side, std::vector<uint64_t>(at_side.size(), side));
+  ASSERT_FALSE(at_bout.empty());
+  EXPECT_EQ(at_bout, std::vector<uint64_t>(at_bout.size(), bout));
+  ASSERT_GE(at_outcome.size(), 2u);
+  at_outcome.pop_back();  // the screen cleared on the way back to the deck
+  EXPECT_EQ(at_outcome, std::vector<uint64_t>(at_outcome.size(), none));
+  // Ten seconds of a picture a step (60 ms), and the burn-out's ticks.
+  EXPECT_LE(at_bout.size(), 10u * (1000 / GAME_STEP_MS + 1) + BURN_OUT_TICKS + 2);
 }
 
 }  // namespace

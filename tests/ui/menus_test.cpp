@@ -259,7 +259,7 @@ TEST_F(MenuTest, GammaHasNoLowerBound) {
 
 TEST_F(MenuTest, FullscreenLineTogglesTheSetting) {
   GameConfig.UseFullscreen = 0;
-  Script(IntoSoundMenu({Keys({'w'}), Keys({'w'}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
+  Script(IntoSoundMenu({Keys({'s'}), Keys({'s'}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
   DisplayRecorder display;
   RunMainMenu();
   EXPECT_EQ(GameConfig.UseFullscreen, 1);
@@ -275,12 +275,59 @@ TEST_F(MenuTest, FullscreenChosenInTheMenuIsSavedOverTheCommandLine) {
   LoadSettings();
   GameConfig.UseFullscreen = 1;
   OverrideForRun(&GameConfig.UseFullscreen, 0);
-  Script(IntoSoundMenu({Keys({'w'}), Keys({'w'}), Keys({SDLK_SPACE}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
+  Script(IntoSoundMenu(
+      {Keys({'s'}), Keys({'s'}), Keys({'s'}), Keys({SDLK_SPACE}), Keys({SDLK_SPACE}), Keys({SDLK_ESCAPE})}));
   RunMainMenu();
   EXPECT_FALSE(ScriptOverran());
   ASSERT_EQ(SavePlayerSettings(), 0);
   std::string config = ReadTextFile(home.Dir() + "/.corvaneClassic/config");
   EXPECT_NE(config.find("\nUseFullscreen = 0\n"), std::string::npos) << config;
+}
+
+// The frame rate limit line, one above "Back": select and right step on
+// through none, 60 and 120, left steps back, round at both ends; the file
+// keeps the limit, and the line shows it.
+TEST_F(MenuPicturesTest, FrameRateLimitLineCyclesAndIsSaved) {
+  Load(1.0f);
+  struct Case {
+    std::vector<int> keys;
+    const char *saved;
+  } cases[] = {{{SDLK_SPACE}, "60"},
+               {{SDLK_SPACE, SDLK_SPACE}, "120"},
+               {{SDLK_SPACE, SDLK_SPACE, SDLK_SPACE}, "0"},
+               {{'d'}, "60"},
+               {{SDLK_RIGHT, SDLK_RIGHT}, "120"},
+               {{'a'}, "120"},
+               {{SDLK_LEFT, SDLK_LEFT}, "60"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.saved);
+    ScratchHome home;
+    LoadSettings();
+    GameConfig.Frame_Rate_Limit = 0;
+    // Each step notes the menu on the display before its key acts.
+    uint64_t shown = 0;
+    std::vector<uint64_t> before;
+    auto noting = [&](int key) {
+      Step step = Keys({key});
+      step.pushes.insert(step.pushes.begin(), [&] { before.push_back(shown); });
+      return step;
+    };
+    std::vector<Step> steps = {Keys({'w'}), Keys({'w'})};
+    for (int key : c.keys) steps.push_back(noting(key));
+    steps.push_back(noting(SDLK_ESCAPE));
+    Script(IntoSoundMenu(steps));
+    DisplayRecorder display;
+    display.on_push = [&](const DisplayPush &push) {
+      if (push.kind == DISPLAY_WHOLE) shown = AreaPrint({0, 0, (Uint16)Screen->w, (Uint16)Screen->h});
+    };
+    RunMainMenu();
+    EXPECT_FALSE(ScriptOverran());
+    ASSERT_EQ(SavePlayerSettings(), 0);
+    std::string config = ReadTextFile(home.Dir() + "/.corvaneClassic/config");
+    EXPECT_NE(config.find(std::string("\nFrame_Rate_Limit = ") + c.saved + "\n"), std::string::npos) << config;
+    ASSERT_EQ(before.size(), c.keys.size() + 1);
+    for (size_t k = 0; k < c.keys.size(); k++) EXPECT_NE(before[k + 1], before[k]) << "the line shows each step";
+  }
 }
 
 // A player's tap: the press, and its release in the next pass.
@@ -298,7 +345,7 @@ TEST_F(MenuTest, LeftAndRightOnTheFullscreenLineChangeNothing) {
   GameConfig.Current_Gamma_Correction = 1.0f;
   GameConfig.Current_BG_Music_Volume = 0.5f;
   GameConfig.Current_Sound_FX_Volume = 0.5f;
-  std::vector<Step> steps = {Keys({'w'}), Keys({'w'})};  // "Back", then "Fullscreen Mode: OFF"
+  std::vector<Step> steps = {Keys({'s'}), Keys({'s'}), Keys({'s'})};  // down to "Fullscreen Mode: OFF"
   // The stick right and left (the arrow keys follow it), the keys "d" and "a", the right button.
   std::vector<std::function<void(int down)>> pushes = {
       [](int down) { PushJoyButton(JOY_DIR_RIGHT, down); }, [](int down) { PushJoyButton(JOY_DIR_LEFT, down); },
