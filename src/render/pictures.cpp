@@ -14,6 +14,7 @@
 #include "data/ruleset.h"
 #include "render/combat_view.h"
 #include "render/fonts.h"
+#include "render/map_blocks.h"
 #include "core/layout.h"
 #include "render/picture_scaling.h"
 #include "render/picture_set.h"
@@ -91,29 +92,13 @@ static int SheetFits(const ThemeLoad *load, int sheet, int w, int h, const char 
                       rows, columns, block->w, block->h, need_w, need_h);
 }
 
-// The size a PNG file's header gives; 0 when the file is no PNG.
-static int PngSize(const char *path, int *w, int *h) {
-  unsigned char head[24];
-  FILE *file = fopen(path, "rb");
-  if (file == nullptr) return 0;
-  size_t got = fread(head, 1, sizeof head, file);
-  fclose(file);
-  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (got != sizeof head || memcmp(head, signature, 8) != 0 || memcmp(head + 12, "IHDR", 4) != 0) return 0;
-  unsigned long width = (unsigned long)head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19];
-  unsigned long height = (unsigned long)head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23];
-  if (width == 0 || height == 0 || width > 65535 || height > 65535) return 0;
-  *w = (int)width;
-  *h = (int)height;
-  return 1;
-}
-
 // The takeover pieces and the ship views are not on the first frame: at the
 // first load a PNG of them is checked by the size in its header and decoded
 // when first drawn. A theme change decodes them at once, so that a theme that
 // cannot be used is refused before anything changes.
 static int DecodedLater(int sheet, const char *path, int *w, int *h) {
-  int late = sheet == THEME_SHEET_TAKEOVER || sheet == THEME_SHEET_SHIP_ON || sheet == THEME_SHEET_SHIP_OFF;
+  int late = sheet == THEME_SHEET_TAKEOVER || sheet == THEME_SHEET_SHIP_ON || sheet == THEME_SHEET_SHIP_OFF ||
+             sheet == THEME_SHEET_MAP_BLOCKS;
   return late && first_call && PngSize(path, w, h);
 }
 
@@ -239,14 +224,20 @@ static void TakeAsIs(SDL_Surface **slot, ThemeFiles *files, int sheet) {
 }
 
 static void CutThemeSheets(ThemeFiles *files, int *ok) {
-  HoldThemeSheet(files, THEME_SHEET_MAP_BLOCKS);
-  for (int color = 0; color < LEVEL_COLORS; color++)
-    for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
-      // A zoomed tile of the deck overview goes with its source.
-      if (MapBlockPictures[color][tile] != MapBlockSources[color][tile]) FreePicture(&MapBlockPictures[color][tile]);
-      CutInto(&MapBlockSources[color][tile], color, tile, &SourceBlockRect, ok);
-      MapBlockPictures[color][tile] = MapBlockSources[color][tile];
-    }
+  if (files->sheets[THEME_SHEET_MAP_BLOCKS] == nullptr) {
+    // Each deck colour is cut when a deck of it is first drawn.
+    PlanMapBlocks(files->late[THEME_SHEET_MAP_BLOCKS], GameConfig.Vid_ScaleFactor);
+  } else {
+    ForgetMapBlockSheet();
+    HoldThemeSheet(files, THEME_SHEET_MAP_BLOCKS);
+    for (int color = 0; color < LEVEL_COLORS; color++)
+      for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
+        // A zoomed tile of the deck overview goes with its source.
+        if (MapBlockPictures[color][tile] != MapBlockSources[color][tile]) FreePicture(&MapBlockPictures[color][tile]);
+        CutInto(&MapBlockSources[color][tile], color, tile, &SourceBlockRect, ok);
+        MapBlockPictures[color][tile] = MapBlockSources[color][tile];
+      }
+  }
   ProgressDot();
 
   HoldThemeSheet(files, THEME_SHEET_DROIDS);
@@ -401,6 +392,7 @@ void ReleasePictures(void) {
     for (SDL_Surface *&picture : blast.pictures) FreePicture(&picture);
   FreePicture(&TakeoverElementsPicture);
   ReleasePictureSet();
+  ForgetMapBlockSheet();
   for (char *path : late_paths) path[0] = '\0';
   ReleaseGameFonts();
   first_call = 1;
