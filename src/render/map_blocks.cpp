@@ -37,21 +37,8 @@ void ForgetMapBlockSheet(void) {
   sheet_path[0] = '\0';
 }
 
-void MapBlocksReady(int color) {
-  if (color < 0 || color >= LEVEL_COLORS || !(pending_colors & 1u << color)) return;
-  pending_colors &= ~(1u << color);
-  // No frame clock hold here: a deck is first drawn after the start of the
-  // mission, a lift ride, the console or the cheat menu, which hold it.
-  // The colours are the rows of blocks, top down: only the rows down to this
-  // one's last are decoded.
-  int need_w = 0, need_h = 0;
-  SheetHoldsGrid(0, 0, color + 1, TILE_CODE_COUNT, &SourceBlockRect, &need_w, &need_h);
-  SDL_Surface *decoded = DecodeTopRows(sheet_path, need_h);
-  if (decoded == nullptr) {
-    DebugLog(0, "ERROR: Couldn't load image %s: %s\n", sheet_path, IMG_GetError());
-    return;
-  }
-  HoldCutSheet(decoded, sheet_path);
+// The tiles of one colour cut from the held sheet, scaled, and zoomed as the others are.
+static void CutColor(int color) {
   for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
     SDL_Surface *&source = MapBlockSources[color][tile];
     FreePicture(&source);
@@ -59,6 +46,25 @@ void MapBlocksReady(int color) {
     if (sheet_factor != 1.0f) RescaleForScreen(&source, sheet_factor, 1);
     MapBlockPictures[color][tile] = source;
   }
-  ReleaseCutSheet();
   ZoomMapBlockColor(color);
+}
+
+void MapBlocksReady(int color) {
+  if (color < 0 || color >= LEVEL_COLORS || !(pending_colors & 1u << color)) return;
+  // No frame clock hold here: a deck is first drawn after the start of the
+  // mission, a lift ride, the console or the cheat menu, which hold it.
+  SDL_Surface *decoded = IMG_Load(sheet_path);
+  if (decoded == nullptr) {
+    pending_colors &= ~(1u << color);
+    DebugLog(0, "ERROR: Couldn't load image %s: %s\n", sheet_path, IMG_GetError());
+    return;
+  }
+  // The first deck's colour alone at start; at the next colour the rest, so
+  // the sheet is decoded twice at most and never kept.
+  unsigned cut = pending_colors == (1u << LEVEL_COLORS) - 1 ? 1u << color : pending_colors;
+  HoldCutSheet(decoded, sheet_path);
+  for (int c = 0; c < LEVEL_COLORS; c++)
+    if (cut & 1u << c) CutColor(c);
+  ReleaseCutSheet();
+  pending_colors &= ~cut;
 }

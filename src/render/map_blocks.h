@@ -4,9 +4,10 @@
 #define CORVANE_RENDER_MAP_BLOCKS_H
 
 // At the first load the tile sheet is only checked by the size its PNG header
-// gives; each colour's blocks are decoded, cut, scaled by factor and zoomed as
-// the deck overview asks when first needed. Forgets the colours of an earlier
-// plan; a sheet cut whole at once calls ForgetMapBlockSheet instead.
+// gives; the blocks of the first colour drawn are cut (scaled by factor and
+// zoomed as the deck overview asks) when first needed, those of every other
+// colour when the second is. Frees the tiles of an earlier load; a sheet cut
+// whole at once calls ForgetMapBlockSheet instead.
 void PlanMapBlocks(const char *sheet_path, float factor);
 void ForgetMapBlockSheet(void);
 

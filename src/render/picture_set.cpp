@@ -8,9 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "core/debug_log.h"
 #include "core/shutdown.h"
 #include "data/marked_text.h"
@@ -293,92 +290,6 @@ SDL_Surface *LoadWholePicture(const char *path) {
   }
   if (alpha) SDL_SetAlpha(picture, SDL_SRCALPHA | SDL_RLEACCEL, SDL_ALPHA_OPAQUE);
   return picture;
-}
-
-int PngSize(const char *path, int *w, int *h) {
-  unsigned char head[24];
-  FILE *file = fopen(path, "rb");
-  if (file == nullptr) return 0;
-  size_t got = fread(head, 1, sizeof head, file);
-  fclose(file);
-  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (got != sizeof head || memcmp(head, signature, 8) != 0 || memcmp(head + 12, "IHDR", 4) != 0) return 0;
-  unsigned long width = (unsigned long)head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19];
-  unsigned long height = (unsigned long)head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23];
-  if (width == 0 || height == 0 || width > 65535 || height > 65535) return 0;
-  *w = (int)width;
-  *h = (int)height;
-  return 1;
-}
-
-// The CRC of PNG chunks.
-static Uint32 ChunkCrc(const Uint8 *bytes, size_t count) {
-  static Uint32 table[256];
-  if (table[1] == 0)
-    for (Uint32 n = 0; n < 256; n++) {
-      Uint32 c = n;
-      for (int k = 0; k < 8; k++) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
-      table[n] = c;
-    }
-  Uint32 crc = 0xffffffffu;
-  for (size_t i = 0; i < count; i++) crc = table[(crc ^ bytes[i]) & 0xff] ^ (crc >> 8);
-  return crc ^ 0xffffffffu;
-}
-
-// The whole file in a buffer of malloc; nothing when it cannot be read.
-static Uint8 *ReadWholeFile(const char *path, long *size) {
-  FILE *file = fopen(path, "rb");
-  if (file == nullptr) return nullptr;
-  Uint8 *bytes = nullptr;
-  if (fseek(file, 0, SEEK_END) == 0 && (*size = ftell(file)) > 0 && fseek(file, 0, SEEK_SET) == 0) {
-    bytes = (Uint8 *)malloc((size_t)*size);
-    if (bytes != nullptr && fread(bytes, 1, (size_t)*size, file) != (size_t)*size) {
-      free(bytes);
-      bytes = nullptr;
-    }
-  }
-  fclose(file);
-  return bytes;
-}
-
-// Decodes with the library's warnings on the standard error put aside: the
-// decoder calls the data after the last row it was asked for "too much".
-static SDL_Surface *DecodeQuietly(SDL_RWops *stream) {
-  fflush(stderr);
-  int saved = dup(2), none = open("/dev/null", O_WRONLY);
-  if (saved >= 0 && none >= 0) dup2(none, 2);
-  SDL_Surface *decoded = IMG_Load_RW(stream, 1);
-  fflush(stderr);
-  if (saved >= 0 && none >= 0) dup2(saved, 2);
-  if (saved >= 0) close(saved);
-  if (none >= 0) close(none);
-  return decoded;
-}
-
-SDL_Surface *DecodeTopRows(const char *path, int rows) {
-  long size = 0;
-  Uint8 *bytes = path != nullptr ? ReadWholeFile(path, &size) : nullptr;
-  if (bytes == nullptr) {
-    IMG_SetError("the file cannot be read");
-    return nullptr;
-  }
-  int w = 0, h = 0;
-  // Rows are stored top to bottom, so a header that names fewer of them
-  // makes the decoder stop there; interlaced rows are not stored so.
-  SDL_Surface *decoded = nullptr;
-  if (PngSize(path, &w, &h) && size > 33 && bytes[28] == 0 && rows > 0 && rows < h) {
-    bytes[20] = (Uint8)(rows >> 24);
-    bytes[21] = (Uint8)(rows >> 16);
-    bytes[22] = (Uint8)(rows >> 8);
-    bytes[23] = (Uint8)rows;
-    Uint32 crc = ChunkCrc(bytes + 12, 17);
-    for (int k = 0; k < 4; k++) bytes[29 + k] = (Uint8)(crc >> (24 - 8 * k));
-    decoded = DecodeQuietly(SDL_RWFromConstMem(bytes, (int)size));
-  } else {
-    decoded = IMG_Load_RW(SDL_RWFromConstMem(bytes, (int)size), 1);
-  }
-  free(bytes);
-  return decoded;
 }
 
 int FileReadable(const char *path) {

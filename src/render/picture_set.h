@@ -83,14 +83,6 @@ void ReleasePictureSet(void);
 // when it does not load.
 SDL_Surface *LoadWholePicture(const char *path);
 
-// The size a PNG file's header gives; 0 when the file is no PNG.
-int PngSize(const char *path, int *w, int *h);
-// The top rows of a picture file decoded, all of them when rows is at least
-// its height or it is no plain PNG (one with interlaced rows, a JPEG): the
-// rest of the file is not decoded nor checked. Nothing, with IMG_GetError
-// telling why, when it does not decode.
-SDL_Surface *DecodeTopRows(const char *path, int rows);
-
 // Whether the file can be opened for reading.
 int FileReadable(const char *path);
 

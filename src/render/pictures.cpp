@@ -92,6 +92,23 @@ static int SheetFits(const ThemeLoad *load, int sheet, int w, int h, const char 
                       rows, columns, block->w, block->h, need_w, need_h);
 }
 
+// The size a PNG file's header gives; 0 when the file is no PNG.
+static int PngSize(const char *path, int *w, int *h) {
+  unsigned char head[24];
+  FILE *file = fopen(path, "rb");
+  if (file == nullptr) return 0;
+  size_t got = fread(head, 1, sizeof head, file);
+  fclose(file);
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (got != sizeof head || memcmp(head, signature, 8) != 0 || memcmp(head + 12, "IHDR", 4) != 0) return 0;
+  unsigned long width = (unsigned long)head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19];
+  unsigned long height = (unsigned long)head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23];
+  if (width == 0 || height == 0 || width > 65535 || height > 65535) return 0;
+  *w = (int)width;
+  *h = (int)height;
+  return 1;
+}
+
 // The takeover pieces and the ship views are not on the first frame: at the
 // first load a PNG of them is checked by the size in its header and decoded
 // when first drawn. A theme change decodes them at once, so that a theme that

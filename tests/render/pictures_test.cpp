@@ -34,10 +34,9 @@ struct PicturesTest : ::testing::Test {
 
 TEST_F(PicturesTest, EverythingLoadsAtItsDesignSizeAtScaleOne) {
   ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
-  for (int color = 0; color < LEVEL_COLORS; color++) {
+  for (int color = 0; color < LEVEL_COLORS; color++)
     EXPECT_EQ(MapBlockSources[color][0], nullptr) << "cut when a deck of colour " << color << " is first drawn";
-    MapBlocksReady(color);
-  }
+  for (int color = 0; color < LEVEL_COLORS; color++) MapBlocksReady(color);
   for (int color = 0; color < LEVEL_COLORS; color++)
     for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
       ASSERT_NE(MapBlockPictures[color][tile], nullptr);
@@ -107,22 +106,22 @@ TEST_F(PicturesTest, ConsoleAndTakeoverPicturesAndPortraitsLoadWhenFirstNeeded) 
   }
 }
 
-// Each deck colour decodes only the sheet's rows down to its own, yet its
-// tiles come out as cut from the whole sheet, on both depths, with nothing
-// said on the standard error about the rows left undecoded.
-TEST_F(PicturesTest, ADeckColourCutLateMatchesTheWholeSheet) {
+// The first deck colour drawn is cut alone, the second brings every other
+// one, and the tiles come out as cut from the whole sheet on both depths.
+TEST_F(PicturesTest, DeckColoursAreCutWhenFirstDrawnAsFromTheWholeSheet) {
   for (int depth : {16, 32}) {
     ASSERT_TRUE(LoadGamePictures(tree, 1.0f, depth, "classic")) << depth;
-    for (int color : {0, 3, LEVEL_COLORS - 1}) {
-      testing::internal::CaptureStderr();
-      MapBlocksReady(color);
-      EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << color;
-      CutBlock(CORVANE_SOURCE_DIR "/graphics/classic_theme/map_blocks.png", 0, 0, nullptr, CUT_SHEET_ONLY);
+    MapBlocksReady(2);
+    for (int color = 0; color < LEVEL_COLORS; color++)
+      EXPECT_EQ(MapBlockSources[color][0] != nullptr, color == 2) << "the first colour alone: " << color;
+    MapBlocksReady(5);
+    CutBlock(CORVANE_SOURCE_DIR "/graphics/classic_theme/map_blocks.png", 0, 0, nullptr, CUT_SHEET_ONLY);
+    for (int color = 0; color < LEVEL_COLORS; color++)
       for (int tile : {0, (int)TILE_FLOOR, TILE_CODE_COUNT - 1}) {
         SDL_Surface *whole = CutBlock(nullptr, color, tile, &SourceBlockRect, 0);
         SDL_Surface *late = MapBlockPictures[color][tile];
         ASSERT_NE(whole, nullptr);
-        ASSERT_NE(late, nullptr);
+        ASSERT_NE(late, nullptr) << "the second colour brings the rest: " << color;
         ASSERT_EQ(late->format->BitsPerPixel, depth);
         int differ = 0;
         for (int y = 0; y < whole->h; y++)
@@ -130,9 +129,7 @@ TEST_F(PicturesTest, ADeckColourCutLateMatchesTheWholeSheet) {
         EXPECT_EQ(differ, 0) << "depth " << depth << " colour " << color << " tile " << tile;
         SDL_FreeSurface(whole);
       }
-      ReleaseCutSheet();
-    }
-    EXPECT_EQ(MapBlockSources[1][0], nullptr) << "a colour not drawn stays uncut";
+    ReleaseCutSheet();
     ReleasePictures();
   }
 }
