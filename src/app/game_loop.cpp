@@ -12,6 +12,7 @@
 #include "core/input.h"
 #include "core/screen_hooks.h"
 #include "core/settings.h"
+#include "play/kept_mission.h"
 #include "play/mission.h"
 #include "data/ruleset.h"
 #include "devtools/cheat_menu.h"
@@ -209,13 +210,38 @@ void ScaleShipRects(float factor) {
   for (int r = 0; r < SHIP_MAX_LIFT_ROWS; r++) ScaleRect(&curShip.lift_row_rects[r], factor);
 }
 
-void RunMissionLoop(void) {
-  for (;;) {
-    InitNewMission("Velmora.mission");
-    ScaleShipRects(GameConfig.Vid_ScaleFactor);
+static const char *const MISSION = "Velmora.mission";
+
+// A mission kept by the last run's quit question is offered before the
+// briefing; one that cannot be read is reported and set aside. 1 resumed.
+static int ResumeKeptMission(void) {
+  int kept = PrepareKeptMission(MISSION);
+  if (kept == KEPT_SET_ASIDE) ShowStartNote(KeptMissionNote());
+  if (kept != KEPT_READY || !AskResumeMission()) return 0;
+  return ResumePreparedMission() == 0;
+}
+
+void StartNextMission(int first) {
+  int resumed = first && ResumeKeptMission();
+  if (!resumed) {
+    ForgetKeptMission();  // a new mission replaces a kept one
+    InitNewMission(MISSION);
+    NoteMissionIdentity(MISSION);
+  }
+  ScaleShipRects(GameConfig.Vid_ScaleFactor);
+  if (resumed)
+    ShowDeckAfresh();
+  else
     RunMissionIntro();
+  MissionInPlay = 1;
+}
+
+void RunMissionLoop(void) {
+  for (int first = 1;; first = 0) {
+    StartNextMission(first);
     ReturnFreedMemory();
     while (!GameOver) RunFrame();
+    MissionInPlay = 0;
   }
 }
 

@@ -32,6 +32,10 @@ void RunFrame(void);
 // The deck and shaft rectangles of the ship's side view scaled as its pictures are,
 // once after each mission start.
 void ScaleShipRects(float factor);
+// The start of a mission up to its first frame: at the first start a mission
+// kept by the quit question is offered and, when taken, goes on on its deck;
+// otherwise a new mission with its briefing and intro.
+void StartNextMission(int first);
 // Missions, one after the other, for ever.
 [[noreturn]] void RunMissionLoop(void);
 

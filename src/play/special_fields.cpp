@@ -20,6 +20,8 @@ float RefreshSoundTimer = 2.0f;
 static int recharge_calls_left = 3;
 
 void ResetRechargeCounter(void) { recharge_calls_left = 3; }
+int RechargeCallsLeft(void) { return recharge_calls_left; }
+void SetRechargeCallsLeft(int calls) { recharge_calls_left = calls >= 1 && calls <= 3 ? calls : 3; }
 
 void RechargeInfluencer(void) {
   // Only every third call acts.

@@ -15,5 +15,8 @@ void ActSpecialField(float x, float y);
 void RechargeInfluencer(void);
 // Test seam: the refresh point acts on every third call; this restarts the count.
 void ResetRechargeCounter(void);
+// The calls left until the refresh point acts (1 to 3), kept with a mission.
+int RechargeCallsLeft(void);
+void SetRechargeCallsLeft(int calls);
 
 #endif

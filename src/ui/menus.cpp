@@ -15,6 +15,7 @@
 #include "core/shutdown.h"
 #include "core/types.h"
 #include "data/marked_text.h"
+#include "play/kept_mission.h"
 #include "world/influencer.h"
 #include "render/combat_view.h"
 #include "render/effects.h"
@@ -27,7 +28,7 @@
 #include "sound/sound.h"
 #include "ui/highscore_screens.h"
 
-enum { MENU_TEXT_SIZE = 120, MENU_MAX_LINES = 8 };
+enum { MENU_TEXT_SIZE = 120, MENU_MAX_LINES = 8, START_NOTE_MS = 8000 };
 
 // The darkened game picture behind every menu; replaced by each PrepareMenuScreen.
 static SDL_Surface *menu_background = nullptr;
@@ -56,12 +57,8 @@ int MenuCursorStep(int cursor, int line_count, int delta) {
 
 int ToggledSetting(int value) { return value == 0 ? 1 : 0; }
 
-void PrepareMenuScreen(int with_droids) {
-  HoldFrameDuration();
-  SDL_SetClipRect(Screen, nullptr);
-  Me.status = STATUS_MENU;
-  ClearScreen();
-  DrawGamePicture(with_droids);
+// The screen as it is now becomes the menu background; the menu font is set.
+static void KeepMenuBackground(void) {
   if (menu_background != nullptr) SDL_FreeSurface(menu_background);
   // A copy in the screen's own format, so drawing it back changes no pixel.
   menu_background = Screen != nullptr ? SDL_ConvertSurface(Screen, Screen->format, SDL_SWSURFACE) : nullptr;
@@ -69,6 +66,15 @@ void PrepareMenuScreen(int with_droids) {
   HidePointer();
   SelectFont(MenuFont);
   line_height = GlyphHeight(MenuFont) + 2;
+}
+
+void PrepareMenuScreen(int with_droids) {
+  HoldFrameDuration();
+  SDL_SetClipRect(Screen, nullptr);
+  Me.status = STATUS_MENU;
+  ClearScreen();
+  DrawGamePicture(with_droids);
+  KeepMenuBackground();
 }
 
 // The background, the Influencer in front of the selected line, every line, flipped.
@@ -504,9 +510,62 @@ void AskQuit(void) {
     ShowWrappedText(question, x, y, &UserRect);
   FlipDisplay();
   for (;;) {
-    if (KeyHeld('y')) ShutdownProgram(0);
+    if (KeyHeld('y')) {
+      KeepMissionOnQuit();  // only while a mission is in play
+      ShutdownProgram(0);
+    }
     if (KeyHeld('n')) return;
     ClockDelay(1);
     PassOfWaitingLoop();
   }
+}
+
+// The title picture, clean of the start-up's progress lines, darkened: the
+// background of a menu drawn before any deck is shown.
+static void PrepareStartMenuScreen(void) {
+  HoldFrameDuration();
+  SDL_SetClipRect(Screen, nullptr);
+  ShowPicture(find_file("title.jpg", "graphics/", PLAIN_DIR, CRITICAL));
+  MakeGridOnScreen(&ScreenRect);
+  KeepMenuBackground();
+}
+
+int AskResumeMission(void) {
+  PrepareStartMenuScreen();
+  char lines[MENU_MAX_LINES][MENU_TEXT_SIZE];
+  snprintf(lines[0], MENU_TEXT_SIZE, "Resume mission");
+  snprintf(lines[1], MENU_TEXT_SIZE, "New mission");
+  int cursor = 1;
+  ConfirmTaken();  // a press left from before the screen does not choose
+  for (;;) {
+    DrawMenu(lines, 2, cursor);
+    int happened = 0;
+    while (!happened) {
+      ClockDelay(10);
+      PassOfWaitingLoop();
+      // Escape chooses nothing: a new mission would lose the kept one.
+      if (ConfirmTaken()) {
+        PlaySample(SOUND_ENTRY_MENU_SELECT);
+        ClearScreen();
+        return cursor == 1;
+      }
+      if (MoveMenuCursor(&cursor, 2)) happened = 1;
+    }
+  }
+}
+
+void ShowStartNote(const char *note) {
+  PrepareStartMenuScreen();
+  if (menu_background != nullptr) SDL_BlitSurface(menu_background, nullptr, Screen, nullptr);
+  SDL_Rect text = {(Sint16)(ScreenRect.x + ScreenRect.w / 16), (Sint16)(ScreenRect.y + ScreenRect.h / 3),
+                   (Uint16)(ScreenRect.w - ScreenRect.w / 8), (Uint16)(ScreenRect.h - ScreenRect.h / 3)};
+  ShowWrappedText(note, text.x, text.y, &text);
+  FlipDisplay();
+  ConfirmTaken();
+  uint32_t t0 = ClockTicks();
+  while (ClockTicks() - t0 < START_NOTE_MS && !ConfirmTaken()) {
+    ClockDelay(10);
+    PassOfWaitingLoop();
+  }
+  ClearScreen();
 }

@@ -20,8 +20,14 @@ void RunDisplayMenu(void);
 // "Legacy Options": the combat window, the theme, droid talk, remains, the map, transfer.
 void RunLegacyMenu(void);
 void ShowCredits(void);
-// Returns when the player answers "n"; "y" ends the program normally.
+// Returns when the player answers "n"; "y" ends the program normally,
+// keeping the mission when one is in play.
 void AskQuit(void);
+// At start-up, over the title picture: "Resume mission" (1) or "New mission" (0).
+int AskResumeMission(void);
+// At start-up, over the title picture: a note (a kept mission set aside)
+// until a confirming press, or a few seconds.
+void ShowStartNote(const char *note);
 
 // The cursor after one step of delta lines (-1 up, +1 down) in a menu of
 // line_count lines counted from 1, wrapping at both ends.

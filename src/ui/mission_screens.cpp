@@ -17,6 +17,7 @@
 #include "core/types.h"
 #include "data/highscores.h"
 #include "data/marked_text.h"
+#include "play/kept_mission.h"
 #include "play/mission.h"
 #include "play/enemy_movement.h"
 #include "world/influencer.h"
@@ -95,6 +96,10 @@ void RunMissionIntro(void) {
     DrawDroidPortrait(ConsoleDroidRect, type, 3.0f, 0);
     ClockDelay(1);
   }
+  ShowDeckAfresh();
+}
+
+void ShowDeckAfresh(void) {
   ClearScreen();
   ShowBanner(nullptr, nullptr, BANNER_FORCE | BANNER_NO_FLUSH);
   FlipDisplay();
@@ -104,6 +109,7 @@ void RunMissionIntro(void) {
 }
 
 void PlayVictorySequence(void) {
+  ForgetKeptMission();  // the mission is over
   ChangeMusic(EndTitleSong, CurLevel != nullptr ? CurLevel->color : 0);
   HidePointer();
   ShownScore = TruncateToInt(Score);
@@ -151,6 +157,7 @@ void DrawTerminatedScreen(void) {
 
 void RunDefeatScreens(void) {
   HidePointer();
+  ForgetKeptMission();  // the mission is over
   // The score is in the table from the moment of the defeat, nameless: a quit
   // or a closed window from here on keeps it.
   int place = InsertHighscore(Score, time(nullptr));

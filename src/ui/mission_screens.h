@@ -12,6 +12,9 @@ void ShowMissionBriefing(const char *mission_text);
 // The page of the Influencer's own unit with its turning portrait, for 3.5 s
 // or until Space or a click; then the game screen with its banner.
 void RunMissionIntro(void);
+// The game screen with its banner and the crosshair, straight on the deck:
+// after the intro, and on a resumed mission.
+void ShowDeckAfresh(void);
 // The end-title song and text over the deck, which goes on animating for 2 s.
 void PlayVictorySequence(void);
 // The destroyed Influencer's screens: the slow-motion aftermath, the white

@@ -9,12 +9,14 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
@@ -27,6 +29,7 @@
 #include "core/shutdown.h"
 #include "core/types.h"
 #include "data/ruleset.h"
+#include "play/kept_mission.h"
 #include "play/mission.h"
 #include "world/enemies.h"
 #include "world/influencer.h"
@@ -37,6 +40,7 @@
 #include "render/text.h"
 #include "render/video.h"
 #include "sound/sound.h"
+#include "support/display_recorder.h"
 #include "support/fixed_scene.h"
 #include "support/loaded_mission.h"
 #include "support/pushed_input.h"
@@ -358,6 +362,158 @@ TEST_F(MissionCycleTest, BriefingPageWithoutItsEndMarkerEndsTheProgram) {
   EXPECT_EXIT(InitNewMission("unterminated.mission"), ::testing::ExitedWithCode(255),
               "Corvane has encountered a problem:(.|\n)*\nThe mission file \\.\\./map//unterminated\\.mission has a "
               "briefing page without its end marker \"\\* End of Mission Briefing Text Subsection \\*\"\\.\n");
+}
+
+// ---- A mission kept across runs ----
+
+// The pictures the display was given before the briefing began: those of
+// the start screens (the offer of the kept mission, the note on one set aside).
+struct StartScreens {
+  DisplayRecorder recorder;
+  std::vector<uint64_t> prints;
+  bool briefing = false;
+  StartScreens() {
+    recorder.on_push = [this](const DisplayPush &push) {
+      if (push.kind != DISPLAY_WHOLE && push.kind != DISPLAY_AREA) return;
+      if (Me.status == STATUS_BRIEFING) briefing = true;
+      if (!briefing) prints.push_back(AreaPrint(ScreenRect));
+    };
+  }
+  size_t Distinct() const {
+    std::vector<uint64_t> sorted = prints;
+    std::sort(sorted.begin(), sorted.end());
+    return (size_t)(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+  }
+};
+
+// The deck as the combat window shows it, without the frame rate, which is the clock's.
+uint64_t DeckPrint(void) {
+  GameConfig.Draw_Framerate = 0;
+  Assemble_Combat_Picture(0);
+  return AreaPrint(UserRect);
+}
+
+std::string Bytes(const std::vector<unsigned char> &b) { return std::string(b.begin(), b.end()); }
+
+std::string KeptFileBytes(void) {
+  std::vector<unsigned char> bytes(WriteKeptMission(nullptr, 0));
+  WriteKeptMission(bytes.data(), bytes.size());
+  return Bytes(bytes);
+}
+
+// A mission played a little (moved off its start, a droid destroyed and
+// burning) and left with the quit question: the next start offers it, and
+// taking the offer shows the deck as it was, without the briefing.
+TEST_F(MissionCycleTest, QuitKeepsTheMissionAndTheNextStartResumesItAsItWas) {
+  std::string kept = config + "/kept-mission", print = config + "/deck-print";
+  EXPECT_EXIT(
+      {
+        PushKey(SDLK_SPACE, 1);
+        StartNextMission(1);  // nothing kept: a new mission
+        PushKey(SDLK_SPACE, 0);
+        if (!FileExists(kept) && MissionInPlay) {
+          PushKey(SDLK_RIGHT, 1);
+          for (int i = 0; i < 40; i++) RunFrame();
+          PushKey(SDLK_RIGHT, 0);
+          for (int i = 0; i < DroidCount; i++)
+            if (AllEnemys[i].deck == CurLevel->number) {
+              AllEnemys[i].energy = -1;  // destroyed in the next frame
+              break;
+            }
+          for (int i = 0; i < 3; i++) RunFrame();
+          FILE *f = fopen(print.c_str(), "w");
+          fprintf(f, "%llu %a %a", (unsigned long long)DeckPrint(), Me.pos.x, Me.pos.y);
+          fclose(f);
+          scripted::Start();
+          scripted::Key(SDLK_y);
+          PushKey('q', 1);
+          RunFrame();  // the question, answered "y", ends the program
+        }
+        _exit(4);
+      },
+      ::testing::ExitedWithCode(0), "Thank you for playing Corvane");
+  ASSERT_TRUE(FileExists(kept));
+  std::string file = ReadTextFile(kept);
+  unsigned long long before = 0;
+  float x = 0, y = 0;
+  ASSERT_EQ(sscanf(ReadTextFile(print).c_str(), "%llu %a %a", &before, &x, &y), 3);
+  EXPECT_NE(x, 3.0f);  // moved off the fixture's start point (3, 2)
+
+  StartScreens screens;
+  scripted::Start();
+  scripted::Key(SDLK_SPACE);  // "Resume mission", the first line
+  StartNextMission(1);
+  EXPECT_FALSE(screens.briefing);
+  EXPECT_GE(screens.Distinct(), 1u);
+  EXPECT_EQ(Me.pos.x, x);
+  EXPECT_EQ(Me.pos.y, y);
+  EXPECT_EQ(DeckPrint(), before);
+  EXPECT_TRUE(KeptFileBytes() == file);  // the same state, byte for byte
+  EXPECT_EQ(MissionInPlay, 1);
+  MissionInPlay = 0;
+}
+
+TEST_F(MissionCycleTest, NewMissionAtTheOfferRemovesTheKeptOne) {
+  StartMission();
+  Me.pos.x = 5;
+  MissionInPlay = 1;
+  ASSERT_EQ(KeepMissionOnQuit(), 0);
+  MissionInPlay = 0;
+  std::string kept = config + "/kept-mission";
+  ASSERT_TRUE(FileExists(kept));
+
+  StartScreens screens;
+  scripted::Start();
+  scripted::Key(SDLK_DOWN);
+  for (int i = 0; i < 4; i++) scripted::Key(SDLK_SPACE);  // "New mission", then through the briefing
+  StartNextMission(1);
+  EXPECT_TRUE(screens.briefing);
+  EXPECT_GE(screens.Distinct(), 2u);  // the cursor on each line in turn
+  EXPECT_FALSE(FileExists(kept));
+  EXPECT_EQ(Me.pos.x, 3.0f);
+  MissionInPlay = 0;
+}
+
+// A kept file that cannot be read is named on the screen with the reason,
+// set aside with its bytes, and a new mission starts.
+TEST_F(MissionCycleTest, UnreadableKeptMissionIsReportedSetAsideAndANewMissionStarts) {
+  std::string kept = config + "/kept-mission";
+  FILE *f = fopen(kept.c_str(), "wb");
+  fputs("CORVKEPT and then nothing of use", f);
+  fclose(f);
+  StartScreens screens;
+  scripted::Start();
+  for (int i = 0; i < 4; i++) scripted::Key(SDLK_SPACE);
+  StartNextMission(1);
+  EXPECT_TRUE(screens.briefing);
+  EXPECT_GE(screens.Distinct(), 1u);
+  EXPECT_NE(std::string(KeptMissionNote()).find("kept-mission cannot be resumed"), std::string::npos)
+      << KeptMissionNote();
+  EXPECT_EQ(ReadTextFile(kept + ".unreadable"), "CORVKEPT and then nothing of use");
+  EXPECT_FALSE(FileExists(kept));
+  EXPECT_EQ(Me.status, STATUS_MOBILE);
+  MissionInPlay = 0;
+}
+
+TEST_F(MissionCycleTest, VictoryAndDefeatRemoveTheKeptMission) {
+  std::string kept = config + "/kept-mission";
+  for (int victory = 0; victory < 2; victory++) {
+    StartMission();
+    MissionInPlay = 1;
+    ASSERT_EQ(KeepMissionOnQuit(), 0);
+    ASSERT_TRUE(FileExists(kept));
+    if (victory) {
+      for (int i = 0; i < DroidCount; i++) AllEnemys[i].status = STATUS_TERMINATED;
+      ScriptSpaceThroughTheEndTitle();
+    } else {
+      Me.energy = 0;
+      ScriptNameB();
+    }
+    ASSERT_TRUE(PlayUntilOver(3));
+    MissionInPlay = 0;
+    EXPECT_FALSE(FileExists(kept)) << (victory ? "victory" : "defeat");
+    scripted::Stop();
+  }
 }
 
 }  // namespace
