@@ -19,6 +19,7 @@
 #include "world/influencer.h"
 #include "render/effects.h"
 #include "render/fonts.h"
+#include "render/map_blocks.h"
 #include "core/layout.h"
 #include "render/picture_copy.h"
 #include "render/picture_set.h"
@@ -318,6 +319,7 @@ static void WalkTiles(int mask, TilePlan *plan) {
     if (plan != nullptr) plan->covers = 0;
     return;
   }
+  MapBlocksReady(color);
   int test_sight = !GameConfig.AllMapVisible && !(mask & COMBAT_WHOLE_DECK);
   int cx = CentreX(), cy = CentreY();
   int bw = BlockRect.w, bh = BlockRect.h;

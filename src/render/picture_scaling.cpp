@@ -13,10 +13,12 @@
 static int first_rescale = 1;
 static int zoom_base_taken = 0;
 static SDL_Rect zoom_base_rect;
+static float zoom_factor = 1.0f;
 
 void ResetPictureScaling(void) {
   first_rescale = 1;
   zoom_base_taken = 0;
+  zoom_factor = 1.0f;
 }
 
 void ScaleLayoutRects(float factor) {
@@ -114,22 +116,31 @@ void RescaleAllPictures(float factor) {
   first_rescale = 0;
 }
 
+// The drawn tiles of one colour as opaque copies of its sources zoomed by factor.
+static void ZoomColor(int color, float factor) {
+  for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
+    SDL_Surface *&drawn = MapBlockPictures[color][tile];
+    if (drawn != MapBlockSources[color][tile]) FreePicture(&drawn);
+    drawn = nullptr;
+    if (MapBlockSources[color][tile] == nullptr) continue;
+    SDL_Surface *zoomed = ZoomedPicture(MapBlockSources[color][tile], factor);
+    // Blitted many times per frame: opaque, in the screen's format.
+    drawn = ToScreenFormat(zoomed, 0);
+    if (zoomed != nullptr) SDL_FreeSurface(zoomed);
+  }
+}
+
 void ZoomMapBlocks(float factor) {
   if (!zoom_base_taken) {
     zoom_base_rect = BlockRect;
     zoom_base_taken = 1;
   }
-  for (int color = 0; color < LEVEL_COLORS; color++)
-    for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
-      SDL_Surface *&drawn = MapBlockPictures[color][tile];
-      if (drawn != MapBlockSources[color][tile]) FreePicture(&drawn);
-      drawn = nullptr;
-      if (MapBlockSources[color][tile] == nullptr) continue;
-      SDL_Surface *zoomed = ZoomedPicture(MapBlockSources[color][tile], factor);
-      // Blitted many times per frame: opaque, in the screen's format.
-      drawn = ToScreenFormat(zoomed, 0);
-      if (zoomed != nullptr) SDL_FreeSurface(zoomed);
-    }
+  zoom_factor = factor;
+  for (int color = 0; color < LEVEL_COLORS; color++) ZoomColor(color, factor);
   BlockRect = zoom_base_rect;
   ScaleRect(&BlockRect, factor);
+}
+
+void ZoomMapBlockColor(int color) {
+  if (zoom_base_taken && color >= 0 && color < LEVEL_COLORS) ZoomColor(color, zoom_factor);
 }

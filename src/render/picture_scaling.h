@@ -23,6 +23,8 @@ void RescaleAllPictures(float factor);
 // by factor, and BlockRect by the block size of the first call times factor:
 // the factor is always relative to the loaded size.
 void ZoomMapBlocks(float factor);
+// The drawn tiles of a colour cut after the zoom, zoomed as the others are.
+void ZoomMapBlockColor(int color);
 
 // Test seam: back to the state before the first rescale and the first zoom.
 void ResetPictureScaling(void);

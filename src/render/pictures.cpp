@@ -14,6 +14,7 @@
 #include "data/ruleset.h"
 #include "render/combat_view.h"
 #include "render/fonts.h"
+#include "render/map_blocks.h"
 #include "core/layout.h"
 #include "render/picture_scaling.h"
 #include "render/picture_set.h"
@@ -113,7 +114,8 @@ static int PngSize(const char *path, int *w, int *h) {
 // when first drawn. A theme change decodes them at once, so that a theme that
 // cannot be used is refused before anything changes.
 static int DecodedLater(int sheet, const char *path, int *w, int *h) {
-  int late = sheet == THEME_SHEET_TAKEOVER || sheet == THEME_SHEET_SHIP_ON || sheet == THEME_SHEET_SHIP_OFF;
+  int late = sheet == THEME_SHEET_TAKEOVER || sheet == THEME_SHEET_SHIP_ON || sheet == THEME_SHEET_SHIP_OFF ||
+             sheet == THEME_SHEET_MAP_BLOCKS;
   return late && first_call && PngSize(path, w, h);
 }
 
@@ -239,14 +241,20 @@ static void TakeAsIs(SDL_Surface **slot, ThemeFiles *files, int sheet) {
 }
 
 static void CutThemeSheets(ThemeFiles *files, int *ok) {
-  HoldThemeSheet(files, THEME_SHEET_MAP_BLOCKS);
-  for (int color = 0; color < LEVEL_COLORS; color++)
-    for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
-      // A zoomed tile of the deck overview goes with its source.
-      if (MapBlockPictures[color][tile] != MapBlockSources[color][tile]) FreePicture(&MapBlockPictures[color][tile]);
-      CutInto(&MapBlockSources[color][tile], color, tile, &SourceBlockRect, ok);
-      MapBlockPictures[color][tile] = MapBlockSources[color][tile];
-    }
+  if (files->sheets[THEME_SHEET_MAP_BLOCKS] == nullptr) {
+    // Each deck colour is cut when a deck of it is first drawn.
+    PlanMapBlocks(files->late[THEME_SHEET_MAP_BLOCKS], GameConfig.Vid_ScaleFactor);
+  } else {
+    ForgetMapBlockSheet();
+    HoldThemeSheet(files, THEME_SHEET_MAP_BLOCKS);
+    for (int color = 0; color < LEVEL_COLORS; color++)
+      for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
+        // A zoomed tile of the deck overview goes with its source.
+        if (MapBlockPictures[color][tile] != MapBlockSources[color][tile]) FreePicture(&MapBlockPictures[color][tile]);
+        CutInto(&MapBlockSources[color][tile], color, tile, &SourceBlockRect, ok);
+        MapBlockPictures[color][tile] = MapBlockSources[color][tile];
+      }
+  }
   ProgressDot();
 
   HoldThemeSheet(files, THEME_SHEET_DROIDS);
@@ -401,6 +409,7 @@ void ReleasePictures(void) {
     for (SDL_Surface *&picture : blast.pictures) FreePicture(&picture);
   FreePicture(&TakeoverElementsPicture);
   ReleasePictureSet();
+  ForgetMapBlockSheet();
   for (char *path : late_paths) path[0] = '\0';
   ReleaseGameFonts();
   first_call = 1;

@@ -16,6 +16,7 @@
 #include "world/influencer.h"
 #include "render/combat_view.h"
 #include "render/fonts.h"
+#include "render/map_blocks.h"
 #include "core/layout.h"
 #include "render/picture_scaling.h"
 #include "render/picture_set.h"
@@ -181,8 +182,11 @@ void ShowDeckOverview(Level *level) {
   Me.pos.y = (float)(level->ylen / 2);
   HidePointer();
   // The tile pictures as loaded tell the tile size at zoom 1, whatever zoom is in force.
-  int base_w = MapBlockSources[0][0] != nullptr ? MapBlockSources[0][0]->w : BlockRect.w;
-  int base_h = MapBlockSources[0][0] != nullptr ? MapBlockSources[0][0]->h : BlockRect.h;
+  int color = level->color >= 0 && level->color < LEVEL_COLORS ? level->color : 0;
+  MapBlocksReady(color);
+  const SDL_Surface *base = MapBlockSources[color][0];
+  int base_w = base != nullptr ? base->w : BlockRect.w;
+  int base_h = base != nullptr ? base->h : BlockRect.h;
   ZoomMapBlocks(DeckOverviewZoom(level, UserRect, base_w, base_h));
   Assemble_Combat_Picture(COMBAT_MAP_ONLY | COMBAT_WHOLE_DECK);
   FlipDisplay();

@@ -172,8 +172,15 @@ void DrawDroidInfoPage(int type, int page, int flags) {
 }
 
 // The portrait being shown: its unpacked strip and type, the screen under
-// its rectangle, the frame on show and when it came.
+// its rectangle, the frame on show and when it came. At scale 1 the strip is
+// kept as decoded and each frame converted when first shown (the intro shows
+// a few before the player goes on); the decoded strip goes once all are.
 static SDL_Surface *portrait = nullptr;
+static SDL_Surface *portrait_decoded = nullptr;
+enum { PORTRAIT_MAX_FRAMES = 64 };
+static SDL_Surface *portrait_frames[PORTRAIT_MAX_FRAMES];
+static int portrait_alpha = 0;
+static int portrait_width = 0;
 static int portrait_type = -1;
 // A type whose portrait did not unpack is not tried again on every pass.
 static int portrait_failed_type = -1;
@@ -183,27 +190,86 @@ static SDL_Surface *portrait_background = nullptr;
 static int portrait_frame = 0;
 static uint32_t portrait_frame_time = 0;
 
-SDL_Surface *UnpackDroidPortrait(int type) {
+// The portrait of a type as decoded; *alpha tells whether it keeps its alpha.
+static SDL_Surface *DecodeDroidPortrait(int type, int *alpha) {
   SDL_RWops *packed = PortraitStream(type);
   if (packed == nullptr) return nullptr;
   if (SDL_RWseek(packed, 0, RW_SEEK_SET) < 0) return nullptr;
-  int is_jpeg = IMG_isJPG(packed);
+  *alpha = !IMG_isJPG(packed);
   SDL_RWseek(packed, 0, RW_SEEK_SET);
-  SDL_Surface *loaded = IMG_Load_RW(packed, 0);
+  return IMG_Load_RW(packed, 0);
+}
+
+SDL_Surface *UnpackDroidPortrait(int type) {
+  int alpha = 0;
+  SDL_Surface *loaded = DecodeDroidPortrait(type, &alpha);
   if (loaded == nullptr) return nullptr;
-  SDL_Surface *shown = ToScreenFormat(loaded, !is_jpeg);
+  SDL_Surface *shown = ToScreenFormat(loaded, alpha);
   SDL_FreeSurface(loaded);
   if (shown == nullptr) return nullptr;
   if (GameConfig.Vid_ScaleFactor != 1.0f) ScalePicture(&shown, GameConfig.Vid_ScaleFactor);
   return shown;
 }
 
-void ReleaseDroidPortrait(void) {
-  if (portrait != nullptr) SDL_FreeSurface(portrait);
-  if (portrait_background != nullptr) SDL_FreeSurface(portrait_background);
-  portrait = nullptr;
-  portrait_background = nullptr;
+static void FreePortrait(void) {
+  FreePicture(&portrait);
+  FreePicture(&portrait_decoded);
+  for (SDL_Surface *&frame : portrait_frames) FreePicture(&frame);
+  portrait_width = 0;
   portrait_type = -1;
+}
+
+// The strip of a type made ready to show; 0 when it does not unpack. A
+// strip scaled to the layout is converted and scaled whole, since scaling
+// each frame alone would change the pixels at their edges.
+static int LoadPortrait(int type) {
+  if (GameConfig.Vid_ScaleFactor == 1.0f) {
+    portrait_decoded = DecodeDroidPortrait(type, &portrait_alpha);
+    if (portrait_decoded == nullptr) return 0;
+    portrait_width = portrait_decoded->w;
+    if (portrait_decoded->format->BytesPerPixel >= 3) return 1;
+    portrait = ToScreenFormat(portrait_decoded, portrait_alpha);
+    FreePicture(&portrait_decoded);
+  } else {
+    portrait = UnpackDroidPortrait(type);
+  }
+  if (portrait != nullptr) portrait_width = portrait->w;
+  return portrait != nullptr;
+}
+
+// The picture that holds frame (of frames) and the area of it to show.
+static SDL_Surface *PortraitFrame(int frame, int frames, int frame_width, SDL_Rect *from) {
+  *from = {(Sint16)(frame * frame_width), 0, PortraitRect.w, PortraitRect.h};
+  if (portrait != nullptr) return portrait;
+  if (frames > PORTRAIT_MAX_FRAMES) {
+    portrait = ToScreenFormat(portrait_decoded, portrait_alpha);
+    FreePicture(&portrait_decoded);
+    return portrait;
+  }
+  if (portrait_frames[frame] == nullptr && portrait_decoded != nullptr) {
+    // A view of the frame's columns of the decoded strip, converted alone.
+    SDL_Surface *d = portrait_decoded;
+    const SDL_PixelFormat *f = d->format;
+    int x = frame * frame_width, w = frame_width < d->w - x ? frame_width : d->w - x;
+    SDL_Surface *view = SDL_CreateRGBSurfaceFrom((Uint8 *)d->pixels + x * f->BytesPerPixel, w, d->h, f->BitsPerPixel,
+                                                 d->pitch, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    if (view != nullptr) {
+      SDL_SetAlpha(view, d->flags & (SDL_SRCALPHA | SDL_RLEACCELOK), f->alpha);
+      portrait_frames[frame] = ToScreenFormat(view, portrait_alpha);
+      SDL_FreeSurface(view);
+    }
+    int all = 1;
+    for (int k = 0; k < frames; k++) all = all && portrait_frames[k] != nullptr;
+    if (all) FreePicture(&portrait_decoded);
+  }
+  from->x = 0;
+  return portrait_frames[frame];
+}
+
+void ReleaseDroidPortrait(void) {
+  FreePortrait();
+  if (portrait_background != nullptr) SDL_FreeSurface(portrait_background);
+  portrait_background = nullptr;
   portrait_failed_type = -1;
   portrait_frame = 0;
   memset(narrow_strip_reported, 0, sizeof narrow_strip_reported);
@@ -232,12 +298,10 @@ void DrawDroidPortrait(SDL_Rect rect, int type, float cycle_time, int flags) {
     portrait_frame_time = ClockTicks();
   }
 
-  if (portrait == nullptr || type != portrait_type) {
-    if (portrait != nullptr) SDL_FreeSurface(portrait);
-    portrait = nullptr;
-    portrait_type = -1;
-    if (type != portrait_failed_type) portrait = UnpackDroidPortrait(type);
-    if (portrait == nullptr) {
+  if (portrait_width == 0 || type != portrait_type) {
+    FreePortrait();
+    if (type == portrait_failed_type || !LoadPortrait(type)) {
+      FreePortrait();
       if (type != portrait_failed_type) DebugLog(0, "ERROR: failed to unpack droid-portraits of droid-type %d\n", type);
       portrait_failed_type = type;
       SDL_SetClipRect(Screen, nullptr);
@@ -248,11 +312,11 @@ void DrawDroidPortrait(SDL_Rect rect, int type, float cycle_time, int flags) {
   }
 
   int frame_width = PortraitRect.w;
-  int frames = frame_width > 0 ? portrait->w / frame_width : 0;
+  int frames = frame_width > 0 ? portrait_width / frame_width : 0;
   if (frames == 0) {
     // The portrait is drawn again on every pass of a page: one report is enough.
     if (!narrow_strip_reported[type]) {
-      DebugLog(0, "WARNING: Only one frame found. Width droid-pics=%d, Frame-width=%d\n", portrait->w, frame_width);
+      DebugLog(0, "WARNING: Only one frame found. Width droid-pics=%d, Frame-width=%d\n", portrait_width, frame_width);
       narrow_strip_reported[type] = 1;
     }
     frames = 1;
@@ -269,9 +333,10 @@ void DrawDroidPortrait(SDL_Rect rect, int type, float cycle_time, int flags) {
   if ((flags & (PORTRAIT_RESTART | PORTRAIT_REDRAW)) || advanced) {
     SDL_Rect to = rect;
     if (portrait_background != nullptr) SDL_BlitSurface(portrait_background, nullptr, Screen, &to);
-    SDL_Rect from = {(Sint16)(portrait_frame * frame_width), 0, PortraitRect.w, PortraitRect.h};
+    SDL_Rect from;
+    SDL_Surface *shown = PortraitFrame(portrait_frame, frames, frame_width, &from);
     to = rect;
-    SDL_BlitSurface(portrait, &from, Screen, &to);
+    if (shown != nullptr) SDL_BlitSurface(shown, &from, Screen, &to);
     UpdateDisplayArea(rect);
     portrait_frame_time = now;
   }

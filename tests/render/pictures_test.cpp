@@ -11,6 +11,7 @@
 #include "core/layout.h"
 #include "render/picture_scaling.h"
 #include "render/fonts.h"
+#include "render/map_blocks.h"
 #include "render/picture_set.h"
 #include "render/takeover_sheet.h"
 #include "render/themes.h"
@@ -33,6 +34,9 @@ struct PicturesTest : ::testing::Test {
 
 TEST_F(PicturesTest, EverythingLoadsAtItsDesignSizeAtScaleOne) {
   ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 32, "classic"));
+  for (int color = 0; color < LEVEL_COLORS; color++)
+    EXPECT_EQ(MapBlockSources[color][0], nullptr) << "cut when a deck of colour " << color << " is first drawn";
+  for (int color = 0; color < LEVEL_COLORS; color++) MapBlocksReady(color);
   for (int color = 0; color < LEVEL_COLORS; color++)
     for (int tile = 0; tile < TILE_CODE_COUNT; tile++) {
       ASSERT_NE(MapBlockPictures[color][tile], nullptr);
@@ -102,6 +106,47 @@ TEST_F(PicturesTest, ConsoleAndTakeoverPicturesAndPortraitsLoadWhenFirstNeeded) 
   }
 }
 
+// The first deck colour drawn is cut alone, the second brings every other
+// one, and the tiles come out as cut from the whole sheet on both depths.
+TEST_F(PicturesTest, DeckColoursAreCutWhenFirstDrawnAsFromTheWholeSheet) {
+  for (int depth : {16, 32}) {
+    ASSERT_TRUE(LoadGamePictures(tree, 1.0f, depth, "classic")) << depth;
+    MapBlocksReady(2);
+    for (int color = 0; color < LEVEL_COLORS; color++)
+      EXPECT_EQ(MapBlockSources[color][0] != nullptr, color == 2) << "the first colour alone: " << color;
+    MapBlocksReady(5);
+    CutBlock(CORVANE_SOURCE_DIR "/graphics/classic_theme/map_blocks.png", 0, 0, nullptr, CUT_SHEET_ONLY);
+    for (int color = 0; color < LEVEL_COLORS; color++)
+      for (int tile : {0, (int)TILE_FLOOR, TILE_CODE_COUNT - 1}) {
+        SDL_Surface *whole = CutBlock(nullptr, color, tile, &SourceBlockRect, 0);
+        SDL_Surface *late = MapBlockPictures[color][tile];
+        ASSERT_NE(whole, nullptr);
+        ASSERT_NE(late, nullptr) << "the second colour brings the rest: " << color;
+        ASSERT_EQ(late->format->BitsPerPixel, depth);
+        int differ = 0;
+        for (int y = 0; y < whole->h; y++)
+          for (int x = 0; x < whole->w; x++) differ += GetPixel(whole, x, y) != GetPixel(late, x, y);
+        EXPECT_EQ(differ, 0) << "depth " << depth << " colour " << color << " tile " << tile;
+        SDL_FreeSurface(whole);
+      }
+    ReleaseCutSheet();
+    ReleasePictures();
+  }
+}
+
+// The deck overview zooms every colour's tiles; a colour first cut while it
+// is zoomed is drawn zoomed too, and the zoom back to 1 draws it loaded size.
+TEST_F(PicturesTest, AColourCutUnderTheOverviewZoomIsDrawnZoomed) {
+  ASSERT_TRUE(LoadGamePictures(tree, 1.0f, 16, "classic"));
+  ZoomMapBlocks(0.25f);
+  MapBlocksReady(3);
+  ASSERT_NE(MapBlockPictures[3][TILE_FLOOR], nullptr);
+  EXPECT_EQ(MapBlockPictures[3][TILE_FLOOR]->w, 16);
+  EXPECT_EQ(MapBlockSources[3][TILE_FLOOR]->w, 64);
+  ZoomMapBlocks(1.0f);
+  EXPECT_EQ(MapBlockPictures[3][TILE_FLOOR]->w, 64);
+}
+
 // A file of those screens that is missing still ends the start, as when
 // everything was decoded at once.
 TEST_F(PicturesTest, ALateFileThatIsMissingEndsTheStart) {
@@ -118,6 +163,7 @@ TEST_F(PicturesTest, HalfScaleAndThemeChangeScaleOnce) {
   EXPECT_EQ(BlockRect.w, 32);
   EXPECT_EQ(UserRect.y, 32);
   EXPECT_EQ(ConsoleMenuItemRects[1].y, 122);
+  MapBlocksReady(2);
   EXPECT_EQ(MapBlockPictures[2][10]->w, 32);
   EXPECT_EQ(MapBlockPictures[2][10]->format->BitsPerPixel, 16) << "converted back to the screen's format";
   EXPECT_EQ(EnemyPictures[0]->w, 32);
@@ -195,6 +241,8 @@ TEST_F(PicturesTest, ReleaseClearsEverythingAndTheNextLoadKeepsNothingOfTheLast)
   LoadLatePicture(LATE_CONSOLE_BG2);
   EXPECT_EQ(ConsoleBg2Picture, nullptr);
   EXPECT_EQ(PortraitStream(23), nullptr);
+  MapBlocksReady(6);
+  EXPECT_EQ(MapBlockSources[6][50], nullptr);
 
   TempTree without_ashes;
   LinkGameFolder(without_ashes, "graphics", {"Ashes.png"});
@@ -249,6 +297,7 @@ TEST_F(PicturesTest, ThemeThatCannotLoadLeavesTheThemeInUse) {
       {"config.theme", 400, nullptr, "", "config.theme incomplete"},
       {"config.theme", 0, nullptr, thirteen, "config.theme out of range"},
   };
+  MapBlocksReady(0);
   SDL_Surface *tile = MapBlockSources[0][0], *droid = EnemyPictures[0], *bullet = Bulletmap[0].pictures[0],
               *ship = ShipOffPicture;
   Uint32 floor = GetPixel(MapBlockPictures[0][TILE_FLOOR], 10, 10);

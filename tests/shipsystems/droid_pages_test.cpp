@@ -172,6 +172,35 @@ TEST_F(DroidPageReferenceScene, PortraitTurnsByItsCycleAndKeepsTheScreenUnderIt)
   SDL_FreeSurface(next);
 }
 
+// Each frame is converted when first shown, yet every frame of a full turn
+// and the first again come out as the frame of the strip unpacked whole.
+TEST_F(DroidPageReferenceScene, EachFrameShownIsTheFrameOfTheWholeStrip) {
+  SDL_Surface *strip = UnpackDroidPortrait(0);
+  ASSERT_NE(strip, nullptr);
+  const SDL_Rect rect = ConsoleDroidRect;
+  int frames = strip->w / PortraitRect.w;
+  ASSERT_GT(frames, 1);
+  SDL_FillRect(Screen, nullptr, SDL_MapRGB(Screen->format, 30, 60, 90));
+  UseVirtualClock(1, 1000, 0);
+  DrawDroidPortrait(rect, 0, 3.0f, PORTRAIT_RESTART);
+  for (int step = 0; step <= frames; step++) {
+    SDL_Surface *expected = SDL_CreateRGBSurface(SDL_SWSURFACE, rect.w, rect.h, 32, Screen->format->Rmask,
+                                                 Screen->format->Gmask, Screen->format->Bmask, 0);
+    SDL_FillRect(expected, nullptr, SDL_MapRGB(expected->format, 30, 60, 90));
+    SDL_Rect from = {(Sint16)(step % frames * PortraitRect.w), 0, PortraitRect.w, PortraitRect.h};
+    SDL_BlitSurface(strip, &from, expected, nullptr);
+    int differ = 0;
+    for (int y = 0; y < rect.h; y++)
+      for (int x = 0; x < rect.w; x++) differ += ColourAt(Screen, rect.x + x, rect.y + y) != ColourAt(expected, x, y);
+    EXPECT_EQ(differ, 0) << "frame " << step % frames;
+    SDL_FreeSurface(expected);
+    AdvanceVirtualClock(3000 / frames + 1);
+    DrawDroidPortrait(rect, 0, 3.0f, 0);
+  }
+  UseVirtualClock(0, 0, 0);
+  SDL_FreeSurface(strip);
+}
+
 TEST_F(DroidPageReferenceScene, PortraitThatDoesNotUnpackDrawsNothingAndIsReportedOnce) {
   static const char garbage[] = "not a picture at all";
   SDL_RWops *kept = PackedPortraits[5];

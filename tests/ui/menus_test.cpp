@@ -22,6 +22,7 @@
 #include "core/types.h"
 #include "data/marked_text.h"
 #include "world/influencer.h"
+#include "render/map_blocks.h"
 #include "render/combat_view.h"
 #include "render/effects.h"
 #include "render/fonts.h"
@@ -105,7 +106,10 @@ struct MenuPicturesTest : ::testing::Test {
     TearDownFixedScene();
   }
   // The floor tile of the deck colour 0 as the theme draws it.
-  static Uint32 FloorPixel(void) { return GetPixel(MapBlockSources[0][TILE_FLOOR], 20, 20); }
+  static Uint32 FloorPixel(void) {
+    MapBlocksReady(0);
+    return GetPixel(MapBlockSources[0][TILE_FLOOR], 20, 20);
+  }
 };
 
 // The menu pictures that reached the display, read as the line the cursor
@@ -421,8 +425,8 @@ TEST_F(MenuPicturesTest, StrictlyClassicSetsTheClassicRulesAndTheFirstTheme) {
 TEST_F(MenuPicturesTest, ThemeChangeReloadsOnceAndKeepsTheScaledLayout) {
   Load(0.5f);
   SDL_Rect menu = MenuRect, block = BlockRect, user = UserRect;
-  int tile_w = MapBlockSources[0][TILE_FLOOR]->w;
   Uint32 classic_floor = FloorPixel();
+  int tile_w = MapBlockSources[0][TILE_FLOOR]->w;
   EXPECT_EQ(ApplyTheme(0), 0);  // the current theme: nothing is reloaded
   EXPECT_EQ(FloorPixel(), classic_floor);
   EXPECT_EQ(ApplyTheme(1), 1);

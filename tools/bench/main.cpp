@@ -38,6 +38,7 @@
 #include "data/ruleset.h"
 #include "world/enemies.h"
 #include "world/influencer.h"
+#include "render/map_blocks.h"
 #include "render/combat_view.h"
 #include "core/layout.h"
 #include "render/picture_set.h"
@@ -307,7 +308,9 @@ __attribute__((noinline)) void BlitBenchFrames(SDL_Surface *picture, int frames)
 // Whether the pictures the frame copies (tiles and banner) are in the
 // screen's own format, so that the frame is measured on the depth it names.
 static int PicturesInScreenFormat(void) {
-  SDL_Surface *pictures[] = {MapBlockPictures[0][TILE_FLOOR], BannerPicture};
+  int color = CurLevel->color >= 0 && CurLevel->color < LEVEL_COLORS ? CurLevel->color : 0;
+  MapBlocksReady(color);
+  SDL_Surface *pictures[] = {MapBlockPictures[color][TILE_FLOOR], BannerPicture};
   for (SDL_Surface *picture : pictures)
     if (picture == nullptr || picture->format->BitsPerPixel != Screen->format->BitsPerPixel) return 0;
   return 1;
