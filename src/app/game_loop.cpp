@@ -243,12 +243,10 @@ void ScaleShipRects(float factor) {
   for (int r = 0; r < SHIP_MAX_LIFT_ROWS; r++) ScaleRect(&curShip.lift_row_rects[r], factor);
 }
 
-static const char *const MISSION = "Velmora.mission";
-
 // A mission kept by the last run's quit question is offered before the
 // briefing; one that cannot be read is reported and set aside. 1 resumed.
 static int ResumeKeptMission(void) {
-  int kept = PrepareKeptMission(MISSION);
+  int kept = PrepareKeptMission(MAIN_MISSION);
   if (kept == KEPT_SET_ASIDE) ShowStartNote(KeptMissionNote());
   if (kept != KEPT_READY || !AskResumeMission()) return 0;
   return ResumePreparedMission() == 0;
@@ -258,8 +256,8 @@ void StartNextMission(int first) {
   int resumed = first && ResumeKeptMission();
   if (!resumed) {
     ForgetKeptMission();  // a new mission replaces a kept one
-    InitNewMission(MISSION);
-    NoteMissionIdentity(MISSION);
+    InitNewMission(MAIN_MISSION);
+    NoteMissionIdentity(MAIN_MISSION);
   }
   ScaleShipRects(GameConfig.Vid_ScaleFactor);
   if (resumed)

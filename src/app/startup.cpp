@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/recorded_run.h"
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
 #include "core/input.h"
@@ -44,6 +45,7 @@ const char *const UsageText =
     "                    [-j|--sensitivity]\n"
     "                    [-d|--debug=LEVEL]\n"
     "                    [-r|--scale=RESOLUTION_SCALE]\n"
+    "                    [--record=FILE] [--replay=FILE]\n"
     "\n";
 
 // A command line the game cannot follow is a failure: the usage on standard
@@ -53,13 +55,22 @@ const char *const UsageText =
   exit(EXIT_BAD_COMMAND_LINE);
 }
 
+// Long options without a letter.
+enum { OPTION_RECORD = 1000, OPTION_REPLAY = 1001 };
+
 void ReadCommandLine(int argc, char **argv) {
-  static const struct option long_options[] = {
-      {"version", no_argument, nullptr, 'v'},     {"help", no_argument, nullptr, 'h'},
-      {"nosound", no_argument, nullptr, 'q'},     {"sound", no_argument, nullptr, 's'},
-      {"debug", optional_argument, nullptr, 'd'}, {"window", no_argument, nullptr, 'w'},
-      {"fullscreen", no_argument, nullptr, 'f'},  {"sensitivity", required_argument, nullptr, 'j'},
-      {"scale", required_argument, nullptr, 'r'}, {nullptr, 0, nullptr, 0}};
+  static const struct option long_options[] = {{"version", no_argument, nullptr, 'v'},
+                                               {"help", no_argument, nullptr, 'h'},
+                                               {"nosound", no_argument, nullptr, 'q'},
+                                               {"sound", no_argument, nullptr, 's'},
+                                               {"debug", optional_argument, nullptr, 'd'},
+                                               {"window", no_argument, nullptr, 'w'},
+                                               {"fullscreen", no_argument, nullptr, 'f'},
+                                               {"sensitivity", required_argument, nullptr, 'j'},
+                                               {"scale", required_argument, nullptr, 'r'},
+                                               {"record", required_argument, nullptr, OPTION_RECORD},
+                                               {"replay", required_argument, nullptr, OPTION_REPLAY},
+                                               {nullptr, 0, nullptr, 0}};
 
   optind = 0;  // start afresh, so the parser may run more than once
   opterr = 0;  // the messages below name the fault, then the usage follows
@@ -126,6 +137,12 @@ void ReadCommandLine(int argc, char **argv) {
         DebugLog(1, "Graphics scale set to %f\n", GameConfig.Vid_ScaleFactor);
         break;
       }
+      case OPTION_RECORD:
+        WantRecording(optarg);
+        break;
+      case OPTION_REPLAY:
+        WantReplay(optarg);
+        break;
       default:
         printf("\nOption %c not implemented yet! Ignored.", c);
         break;
@@ -170,6 +187,8 @@ void InitProgram(int argc, char **argv) {
   LoadSettings();
   RegisterShutdownSave(SavePlayerSettings);  // a normal end keeps them, not this run's options
   ReadCommandLine(argc, argv);
+  // A replay takes its settings from the recording and keeps nothing at its end.
+  BeginRecordedRun();
 
   UserRect = GameConfig.FullUserRect ? UserRectFull : UserRectClassic;
 
@@ -184,12 +203,14 @@ void InitProgram(int argc, char **argv) {
   InitSound();
   SetVolumeHook(ApplyVolumeSettings);
   InitJoystick();
+  NoteJoystick();
   Init_Game_Data("corvane.ruleset");
 
-  SeedRandom(ClockTicks());
+  SeedRandom(RunSeed(ClockTicks()));
 
   LoadHighscoreTable();
-  RegisterShutdownSave(SaveHighscoreTable);
+  NoteHighscores();
+  if (PlayerFilesInUse()) RegisterShutdownSave(SaveHighscoreTable);
   CurLevel = nullptr;
   HideInvisibleMap = 0;
 

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <ctime>
+
+#include "core/run_recording.h"
 #include "core/shared_flags.h"
 
 int FrameHoldFlag = 0;
@@ -32,14 +35,31 @@ static int pace_rate = 0;
 static uint32_t pace_start = 0;
 static uint32_t pace_frames = 0;
 
-uint32_t ClockTicks(void) {
+static uint32_t DeviceTicks(void) {
   if (!virtual_on) return SDL_GetTicks();
   uint32_t now = virtual_now;
   virtual_now += virtual_step;
   return now;
 }
 
+// A replay takes its time from the recording, the clock never read.
+uint32_t ClockTicks(void) { return RunClock(Replaying() ? 0 : DeviceTicks()); }
+
+static int fixed_calendar_on = 0;
+static int64_t fixed_calendar = 0;
+
+void UseFixedCalendar(int on, int64_t seconds) {
+  fixed_calendar_on = on;
+  fixed_calendar = seconds;
+}
+
+int64_t CalendarNow(void) {
+  if (Replaying()) return RunCalendar(0);
+  return RunCalendar(fixed_calendar_on ? fixed_calendar : (int64_t)time(nullptr));
+}
+
 void ClockDelay(uint32_t ms) {
+  if (Replaying()) return;  // as fast as it can
   if (!virtual_on) {
     SDL_Delay(ms);
     return;
@@ -54,6 +74,8 @@ void UseVirtualClock(int on, uint32_t start_ms, uint32_t step_per_read) {
 }
 
 void AdvanceVirtualClock(uint32_t ms) { virtual_now += ms; }
+
+uint32_t VirtualClockNow(void) { return virtual_now; }
 
 void StartFrameTiming(void) {
   frame_start = ClockTicks();
@@ -87,21 +109,26 @@ int FramesPerSecond(void) {
 // not play: it is held like a pause instead of becoming one huge step.
 static const uint32_t LONGEST_FRAME_MS = 1000;
 
-void FinishFrameTiming(void) {
+// The frame's length as measured, 0 for a held frame.
+static uint32_t MeasureFrame(void) {
   if (FrameHoldFlag) {
     rate_window_running = 0;  // the next frame starts the count afresh
-    return;
+    return 0;
   }
   uint32_t now = ClockTicks();
   uint32_t delay = now - frame_start;
   if (delay > LONGEST_FRAME_MS) {
     HoldFrameDuration();
-    return;
+    return delay;
   }
   CountFrame(now);
   // A 0 ms frame gives an infinite rate and so a duration of 0.
   frame_rate = 1000.0f / (float)delay;
+  return delay;
 }
+
+// A recorded run notes every frame's end, and a replay checks it there.
+void FinishFrameTiming(void) { RunFrameEnded(MeasureFrame()); }
 
 float FrameDuration(void) {
   if (FrameHoldFlag) return last_duration;

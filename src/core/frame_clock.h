@@ -9,8 +9,13 @@
 
 // Milliseconds since SDL started (or the virtual clock's reading).
 uint32_t ClockTicks(void);
-// Sleeps ms milliseconds (the virtual clock just advances).
+// Sleeps ms milliseconds (the virtual clock just advances; a replay never sleeps).
 void ClockDelay(uint32_t ms);
+// Seconds since 1970, for dates the player sees (a high score's).
+int64_t CalendarNow(void);
+// Scripting seam: with on set, the date is always seconds (a scripted run
+// gives the same recording on any day).
+void UseFixedCalendar(int on, int64_t seconds);
 // What a screen that waits sleeps between its passes: short enough that a key
 // answers at once, long enough that the processor rests.
 enum { WAITING_PASS_MS = 5 };
@@ -19,6 +24,9 @@ enum { WAITING_PASS_MS = 5 };
 // and by step_per_read on each ClockTicks, so busy-waiting loops end too.
 void UseVirtualClock(int on, uint32_t start_ms, uint32_t step_per_read);
 void AdvanceVirtualClock(uint32_t ms);
+// The virtual clock's reading, read past the run's door (a tool that plays
+// a scripted run looks at it without becoming part of the run).
+uint32_t VirtualClockNow(void);
 
 void StartFrameTiming(void);
 void FinishFrameTiming(void);

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/shutdown.h"
 #include "core/layout.h"
+#include "core/run_recording.h"
 
 int joy_sensitivity = 1;
 InputAxis input_axis = {0, 0};
@@ -82,6 +83,9 @@ void InitJoystick(void) {
   }
   for (int i = 0; i < JOY_BUTTON_COUNT; i++) joy_buttons[i] = 0;
 }
+
+int JoystickAxes(void) { return axis_count; }
+void UseJoystickAxes(int count) { axis_count = count; }
 
 void PushJoyButton(int button, int pressed) {
   SDL_Event event;
@@ -305,27 +309,133 @@ static void HandleEvent(const SDL_Event &event) {
   }
 }
 
-void PollInput(void) {
-  if (EndSignalCaught()) EndAsRequested();
-  CursorWanted = (Uint8)(ClockTicks() - last_mouse_time <= 3000);
-  AxisToButtons();
+// The events the game acts on, as the run's door carries them; the others
+// (window exposure, focus) do nothing and are left out.
+static int ToRunEvent(const SDL_Event &e, RunEvent *r) {
+  *r = RunEvent{};
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      r->type = e.type == SDL_KEYDOWN ? RUN_KEY_DOWN : RUN_KEY_UP;
+      r->a = e.key.keysym.sym & 0xffff;
+      r->b = e.key.keysym.mod & 0xffff;
+      return 1;
+    case SDL_MOUSEMOTION:
+      r->type = RUN_MOUSE_MOTION;
+      r->a = e.motion.x;
+      r->b = e.motion.y;
+      return 1;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      r->type = e.type == SDL_MOUSEBUTTONDOWN ? RUN_BUTTON_DOWN : RUN_BUTTON_UP;
+      r->which = e.button.button;
+      return 1;
+    case SDL_JOYAXISMOTION:
+      r->type = RUN_JOY_AXIS;
+      r->which = e.jaxis.axis;
+      r->a = e.jaxis.value;
+      return 1;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      r->type = e.type == SDL_JOYBUTTONDOWN ? RUN_JOY_BUTTON_DOWN : RUN_JOY_BUTTON_UP;
+      r->which = e.jbutton.button;
+      return 1;
+    case SDL_QUIT:
+      r->type = RUN_QUIT;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+static SDL_Event FromRunEvent(const RunEvent &r) {
+  SDL_Event e = {};
+  switch (r.type) {
+    case RUN_KEY_DOWN:
+    case RUN_KEY_UP:
+      e.type = r.type == RUN_KEY_DOWN ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.keysym.sym = (SDLKey)r.a;
+      e.key.keysym.mod = (SDLMod)r.b;
+      break;
+    case RUN_MOUSE_MOTION:
+      e.type = SDL_MOUSEMOTION;
+      e.motion.x = (Uint16)r.a;
+      e.motion.y = (Uint16)r.b;
+      break;
+    case RUN_BUTTON_DOWN:
+    case RUN_BUTTON_UP:
+      e.type = r.type == RUN_BUTTON_DOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.button = r.which;
+      break;
+    case RUN_JOY_AXIS:
+      e.type = SDL_JOYAXISMOTION;
+      e.jaxis.axis = r.which;
+      e.jaxis.value = (Sint16)r.a;
+      break;
+    case RUN_JOY_BUTTON_DOWN:
+    case RUN_JOY_BUTTON_UP:
+      e.type = r.type == RUN_JOY_BUTTON_DOWN ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+      e.jbutton.button = r.which;
+      break;
+    default:
+      e.type = SDL_QUIT;
+      break;
+  }
+  return e;
+}
+
+// The events of this poll from the devices: the stick's, then SDL's queue;
+// an end signal stands for a closed window. A replay drops what the devices
+// give (a closed window stops it) and takes the recording's events instead.
+static PollHook poll_hook = nullptr;
+void SetPollHook(PollHook hook) { poll_hook = hook; }
+
+static int DeviceEvents(RunEvent *events) {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    HandleEvent(event);
+  int count = 0;
+  if (poll_hook != nullptr && !Replaying()) poll_hook();
+  if (Replaying()) {
+    while (SDL_PollEvent(&event))
+      if (event.type == SDL_QUIT) StopReplay();
+    if (EndSignalCaught()) StopReplay();
+    return 0;
+  }
+  if (EndSignalCaught()) {
+    events[count] = RunEvent{};
+    events[count++].type = RUN_QUIT;
+    return count;
+  }
+  AxisToButtons();
+  while (count < RECORDING_EVENTS_MAX && SDL_PollEvent(&event))
+    if (ToRunEvent(event, &events[count])) count++;
+  return count;
+}
+
+void PollInput(void) {
+  CursorWanted = (Uint8)(ClockTicks() - last_mouse_time <= 3000);
+  RunEvent events[RECORDING_EVENTS_MAX];
+  int count = RunEvents(events, DeviceEvents(events));
+  for (int i = 0; i < count; i++) {
+    HandleEvent(FromRunEvent(events[i]));
     MergeArrowKeys();
   }
 }
 
 void WarpPointer(int x, int y) {
   Uint32 kept = last_mouse_time;
-  SDL_WarpMouse((Uint16)(x < 0 ? 0 : x), (Uint16)(y < 0 ? 0 : y));
+  // A replay has the motion this caused in its recording.
+  if (!Replaying()) SDL_WarpMouse((Uint16)(x < 0 ? 0 : x), (Uint16)(y < 0 ? 0 : y));
   PollInput();
   last_mouse_time = kept;
 }
 
 void SetVolumeHook(VolumeHook hook) { volume_hook = hook; }
 
-void PointerPosition(int *x, int *y) { SDL_GetMouseState(x, y); }
+void PointerPosition(int *x, int *y) {
+  *x = *y = 0;
+  if (!Replaying()) SDL_GetMouseState(x, y);
+  RunPointer(x, y);
+}
 
 Uint8 KeyHeld(int key) {
   PollInput();

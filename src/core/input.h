@@ -37,6 +37,10 @@ enum {
 
 // Opens joystick 0 if there is one; ends the program if the subsystem fails.
 void InitJoystick(void);
+// The axes of the open joystick; a replay takes the recorded count, so the
+// stick's events aim as they did.
+int JoystickAxes(void);
+void UseJoystickAxes(int count);
 // Drains the event queue into the key table (after pushing the stick's events).
 void PollInput(void);
 
@@ -83,6 +87,11 @@ void PointerPosition(int *x, int *y);
 // Turns the stick position into synthetic joystick button events in SDL's queue.
 void AxisToButtons(void);
 void PushJoyButton(int button, int pressed);
+
+// Scripting seam: called as every poll begins to read the devices (never in
+// a replay), where a scripted player pushes the events of that moment.
+typedef void (*PollHook)(void);
+void SetPollHook(PollHook hook);
 
 // Test and scripting seams. A virtual stick replaces the joystick's axes 0 and 1
 // while on; SetKeyState and SetMouseButtons write the state table directly, as a

@@ -264,6 +264,12 @@ int LoadSettings(void) {
     return -1;
   }
 
+  ReadSettingsText(text, path);
+  free(text);
+  return 0;
+}
+
+void ReadSettingsText(const char *text, const char *source) {
   for (const SettingKey &k : SETTING_KEYS) {
     if (k.kind == SETTING_INT)
       ReadSetting(text, k.key, "%d", k.field);
@@ -271,11 +277,20 @@ int LoadSettings(void) {
       ReadSetting(text, k.key, "%f", k.field);
     else
       ReadSetting(text, k.key, "%s", k.field, sizeof GameConfig.Theme_Name);
-    KeepInRange(k, path);
+    KeepInRange(k, source);
   }
+}
 
-  free(text);
-  return 0;
+void WriteSettingsText(FILE *file) {
+  fprintf(file, "%s = %s\n", "Corvane Version", CORVANE_VERSION);
+  for (const SettingKey &k : SETTING_KEYS) {
+    if (k.kind == SETTING_INT)
+      fprintf(file, "%s = %d\n", k.key, *(const int *)k.field);
+    else if (k.kind == SETTING_FLOAT)
+      fprintf(file, "%s = %f\n", k.key, *(const float *)k.field);
+    else
+      fprintf(file, "%s = %s\n", k.key, (const char *)k.field);
+  }
 }
 
 int SaveSettings(void) {
@@ -289,15 +304,7 @@ int SaveSettings(void) {
   FILE *file = open_memstream(&text, &length);
   int saved = 0;
   if (file != nullptr) {
-    fprintf(file, "%s = %s\n", "Corvane Version", CORVANE_VERSION);
-    for (const SettingKey &k : SETTING_KEYS) {
-      if (k.kind == SETTING_INT)
-        fprintf(file, "%s = %d\n", k.key, *(const int *)k.field);
-      else if (k.kind == SETTING_FLOAT)
-        fprintf(file, "%s = %f\n", k.key, *(const float *)k.field);
-      else
-        fprintf(file, "%s = %s\n", k.key, (const char *)k.field);
-    }
+    WriteSettingsText(file);
     if (fclose(file) == 0) {
       int lock = LockFolder(ConfigDir);
       saved = SaveFileAtomically(path, text, length) == 0;

@@ -4,6 +4,7 @@
 #define CORVANE_CORE_SETTINGS_H
 
 #include <cstddef>
+#include <cstdio>
 
 // Field names are the keys of the settings file.
 struct Configuration {
@@ -75,6 +76,10 @@ int SavePlayerSettings(void);
 int LoadSettings(void);
 // Writes GameConfig to the file: 0 success, -1 failure.
 int SaveSettings(void);
+// The settings as the file holds them, and the settings taken from such a
+// text (named source in warnings); a recorded run carries them so.
+void WriteSettingsText(FILE *file);
+void ReadSettingsText(const char *text, const char *source);
 // Finds key in text and scans its value after any blanks, tabs, "=" and ":":
 // 0 found, -1 missing. For "%s", capacity is the destination's size.
 int ReadSetting(const char *text, const char *key, const char *format, void *destination, size_t capacity = 0);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "core/debug_log.h"
+#include "core/run_recording.h"
 
 static ShutdownHook shutdown_hook = nullptr;
 static ShutdownSave saves[SHUTDOWN_MAX_SAVES];
@@ -42,6 +43,8 @@ void RegisterShutdownSave(ShutdownSave save) {
 void ShutdownProgram(int status) {
   DebugLog(0, "\n----------------------------------------------------------------------");
   DebugLog(0, "\nTermination of Corvane initiated...");
+  // A recorded run is written before the saves; a replay ends here with its verdict.
+  EndRun(status);
   if (shutdown_hook != nullptr) {
     shutdown_hook(status);
     _exit(status);  // a hook must not return

@@ -151,6 +151,20 @@ int SaveHighscoreTable(void) {
   return 0;
 }
 
+void EncodeHighscoreTable(unsigned char bytes[HIGHSCORE_FILE_BYTES]) {
+  if (Highscores[0] == nullptr) LoadHighscoreTable();
+  for (int i = 0; i < HIGHSCORE_COUNT; i++) EncodeEntry(Highscores[i], bytes + i * HIGHSCORE_ENTRY_BYTES);
+}
+
+void UseHighscoreTable(const unsigned char bytes[HIGHSCORE_FILE_BYTES]) {
+  for (int i = 0; i < HIGHSCORE_COUNT; i++) {
+    free(Highscores[i]);
+    Highscores[i] = (HighscoreEntry *)MyMalloc(sizeof(HighscoreEntry));
+    DecodeEntry(bytes + i * HIGHSCORE_ENTRY_BYTES, Highscores[i]);
+    unsaved[i] = 0;
+  }
+}
+
 int InsertHighscore(float score, time_t now) {
   if (score <= 0) return -1;
   if (Highscores[0] == nullptr) LoadHighscoreTable();

@@ -36,6 +36,11 @@ void LoadHighscoreTable(void);
 // becomes the merged one.
 int SaveHighscoreTable(void);
 
+// The table as the file holds it, and a table taken from such bytes (a
+// replay plays against the table its recording started with).
+void EncodeHighscoreTable(unsigned char bytes[HIGHSCORE_FILE_BYTES]);
+void UseHighscoreTable(const unsigned char bytes[HIGHSCORE_FILE_BYTES]);
+
 // The place rule of a new score: the first entry from the best down whose score
 // is below it. Drops the last entry, moves the lower ones down and puts at the
 // place a new entry with the score truncated toward zero, the UTC date of now

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/run_recording.h"
 #include "core/debug_log.h"
 #include "core/frame_clock.h"
 #include "core/game_state.h"
@@ -716,9 +717,8 @@ const char *KeptMissionNote(void) { return note; }
 int KeepingMissions(void) {
   // A recorded or replayed run keeps nothing, removes nothing and resumes
   // nothing: its frames start from the mission start and must not touch the
-  // player's kept mission. The recorder's own test takes this constant's place.
-  const int recording_or_replaying = 0;
-  if (recording_or_replaying) return 0;
+  // player's kept mission.
+  if (RecordingOrReplaying()) return 0;
   return ConfigDir[0] != '\0';
 }
 

@@ -29,6 +29,8 @@
 // The mission start also starts the deck's music.
 #include "sound/sound.h"
 
+const char MAIN_MISSION[] = "Velmora.mission";
+
 char EndTitleSong[MISSION_SONG_NAME_SIZE] = "";
 char *EndTitleText = nullptr;
 char *MissionStartComment = nullptr;

@@ -14,6 +14,8 @@ enum {
 };
 
 // Played and scrolled by the victory sequence.
+// The mission file every mission of the game starts from.
+extern const char MAIN_MISSION[];
 extern char EndTitleSong[MISSION_SONG_NAME_SIZE];
 extern char *EndTitleText;  // owned; replaced by the next mission
 // The Influencer's opening remark (Me.text points here while it shows); owned.

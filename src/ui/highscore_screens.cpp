@@ -10,6 +10,7 @@
 #include "core/frame_clock.h"
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/run_recording.h"
 #include "core/types.h"
 #include "data/marked_text.h"
 #include "world/influencer.h"
@@ -79,8 +80,9 @@ void EnterHighscore(int place) {
   free(name);
   PrintAtCursor(Screen, -1, -1, "\n");
   SelectFont(old_font);
-  // On the disk now, not only at a normal end: a handheld switched off keeps it.
-  SaveHighscoreTable();
+  // On the disk now, not only at a normal end: a handheld switched off keeps
+  // it. A replay keeps nothing.
+  if (!Replaying()) SaveHighscoreTable();
 }
 
 void ShowHighscoreTable(void) {

@@ -165,7 +165,7 @@ void RunDefeatScreens(void) {
   ForgetKeptMission();  // the mission is over
   // The score is in the table from the moment of the defeat, nameless: a quit
   // or a closed window from here on keeps it.
-  int place = InsertHighscore(Score, time(nullptr));
+  int place = InsertHighscore(Score, (time_t)CalendarNow());
 
   // Slow motion: every frame counts half its length; droids walk and shoot,
   // but shots hit nothing. Input is read only for the end of the program.

@@ -153,6 +153,7 @@ TEST(CommandLine, UsageTextIsExact) {
                "                    [-j|--sensitivity]\n"
                "                    [-d|--debug=LEVEL]\n"
                "                    [-r|--scale=RESOLUTION_SCALE]\n"
+               "                    [--record=FILE] [--replay=FILE]\n"
                "\n");
 }
 
