@@ -16,12 +16,10 @@
 #include "core/run_recording.h"
 #include "core/settings.h"
 #include "data/highscores.h"
-#include "play/bullets_blasts.h"
+#include "play/kept_mission.h"
 #include "play/mission.h"
-#include "play/special_fields.h"
 #include "world/enemies.h"
 #include "world/influencer.h"
-#include "world/map_queries.h"
 #include "world/ship.h"
 
 static const char *record_path = nullptr;
@@ -134,125 +132,6 @@ void NoteHighscores(void) {
     EncodeHighscoreTable(h->scores);
     h->scores_size = HIGHSCORE_FILE_BYTES;
   }
-}
-
-// FNV-1a over the bytes of each field in turn.
-struct StateHash {
-  uint32_t value;
-};
-static void Mix(StateHash *h, const void *bytes, size_t size) {
-  const uint8_t *p = (const uint8_t *)bytes;
-  for (size_t i = 0; i < size; i++) h->value = (h->value ^ p[i]) * 16777619u;
-}
-static void MixInt(StateHash *h, int32_t value) { Mix(h, &value, sizeof value); }
-static void MixFloat(StateHash *h, float value) { Mix(h, &value, sizeof value); }
-static void MixPoint(StateHash *h, const Finepoint &p) {
-  MixFloat(h, p.x);
-  MixFloat(h, p.y);
-}
-// A remark by its words, not its address.
-static void MixText(StateHash *h, const char *text) {
-  if (text == nullptr)
-    MixInt(h, -1);
-  else
-    Mix(h, text, strlen(text) + 1);
-}
-
-static void MixInfluencer(StateHash *h) {
-  MixInt(h, Me.type);
-  MixInt(h, Me.status);
-  MixPoint(h, Me.speed);
-  MixPoint(h, Me.pos);
-  const float values[] = {Me.health, Me.energy,   Me.reload_wait,         Me.phase,
-                          Me.timer,  Me.cry_time, Me.transfer_sound_time, Me.text_time};
-  for (float v : values) MixFloat(h, v);
-  MixText(h, Me.text);
-  for (const PositionHistoryEntry &e : Me.position_history) {
-    MixFloat(h, e.x);
-    MixFloat(h, e.y);
-    MixInt(h, e.deck);
-  }
-  MixInt(h, history_index);
-  MixFloat(h, transfer_hold_time);
-}
-
-static void MixDroids(StateHash *h) {
-  int count = EnemySlotsInUse();
-  MixInt(h, count);
-  for (int i = 0; i < count; i++) {
-    const Enemy &e = AllEnemys[i];
-    MixInt(h, e.type);
-    MixInt(h, e.deck);
-    MixPoint(h, e.pos);
-    MixPoint(h, e.speed);
-    MixFloat(h, e.energy);
-    MixFloat(h, e.phase);
-    MixInt(h, e.target_waypoint);
-    MixInt(h, e.previous_waypoint);
-    MixInt(h, e.status);
-    MixFloat(h, e.wait_time);
-    MixFloat(h, e.reload_wait);
-    MixFloat(h, e.text_time);
-    MixText(h, e.text);
-  }
-}
-
-static void MixShots(StateHash *h) {
-  for (const Bullet &b : AllBullets) {
-    MixInt(h, b.type);
-    if (b.type == STATUS_OUT) continue;
-    MixPoint(h, b.pos);
-    MixPoint(h, b.last_pos);
-    MixPoint(h, b.speed);
-    MixInt(h, b.phase);
-    MixInt(h, b.frames);
-    MixFloat(h, b.age);
-    MixInt(h, b.from_influencer);
-    MixInt(h, b.shooter);
-    MixFloat(h, b.angle);
-  }
-  for (const Blast &b : AllBlasts) {
-    MixInt(h, b.type);
-    if (b.type == STATUS_OUT) continue;
-    MixPoint(h, b.pos);
-    MixFloat(h, b.phase);
-    MixInt(h, b.burn_text_done);
-    MixInt(h, b.harmless);
-  }
-}
-
-static void MixDecks(StateHash *h) {
-  MixInt(h, curShip.level_count);
-  for (int d = 0; d < curShip.level_count && d < SHIP_MAX_LEVELS; d++) {
-    const Level *level = curShip.levels[d];
-    if (level == nullptr) continue;
-    MixInt(h, level->number);
-    MixInt(h, level->empty);
-    MixFloat(h, level->light_timer);
-    MixInt(h, level->color);
-    for (int row = 0; row < level->ylen && row < LEVEL_MAX_ROWS; row++)
-      if (level->map[row] != nullptr) Mix(h, level->map[row], (size_t)level->xlen);
-  }
-  MixInt(h, CurLevel != nullptr ? CurLevel->number : -1);
-}
-
-uint32_t PlayStateHash(void) {
-  StateHash h = {2166136261u};
-  MixInfluencer(&h);
-  MixDroids(&h);
-  MixShots(&h);
-  MixDecks(&h);
-  MixFloat(&h, Score);
-  MixInt(&h, ShownScore);
-  MixFloat(&h, DeathCount);
-  MixInt(&h, AlertLevel);
-  MixInt(&h, GameOver);
-  MixFloat(&h, DoorTimer);
-  MixFloat(&h, RefreshPhaseCounter);
-  MixInt(&h, (int32_t)LastAlertSoundTime);
-  MixFloat(&h, InBlastSoundTimer);
-  MixFloat(&h, RefreshSoundTimer);
-  return h.value;
 }
 
 void ReadRunFinalState(RunFinalState *state) {

@@ -28,12 +28,7 @@ unsigned RunSeed(unsigned clock_seed);
 // After the high scores are read: they are noted, or the recorded table used.
 void NoteHighscores(void);
 
-// A hash (FNV-1a, 32 bits) of the state of play, field by field and never
-// over pointers or padding: the Influencer's record, the droid table in use,
-// the bullets and blasts, every deck's number, cleared mark, light timer,
-// colour and map, the current deck, the score, the death count, the alert
-// level and the timers of doors, refreshes, alert and blast sounds.
-uint32_t PlayStateHash(void);
+// The run's final state; its hash is the play state's (play/kept_mission).
 void ReadRunFinalState(RunFinalState *state);
 
 #endif

@@ -639,10 +639,27 @@ uint64_t MissionIdentityFingerprint(void) { return identity_fingerprint; }
 
 // ---- The kept file ----
 
+// FNV-1a, 32 bits.
 static uint32_t Checksum(const unsigned char *bytes, size_t size) {
   uint32_t hash = 2166136261u;
   for (size_t i = 0; i < size; i++) hash = (hash ^ bytes[i]) * 16777619u;
   return hash;
+}
+
+uint32_t PlayStateHash(void) {
+  // The buffer grows to the largest state seen and is kept: a recorded run
+  // hashes every frame.
+  static unsigned char *bytes = nullptr;
+  static size_t cap = 0;
+  size_t size = WritePlayState(bytes, cap);
+  if (size > cap) {
+    unsigned char *grown = (unsigned char *)realloc(bytes, size);
+    if (grown == nullptr) return 0;
+    bytes = grown;
+    cap = size;
+    size = WritePlayState(bytes, cap);
+  }
+  return Checksum(bytes, size);
 }
 
 size_t WriteKeptMission(unsigned char *out, size_t cap) {

@@ -28,6 +28,9 @@ size_t WritePlayState(unsigned char *out, size_t cap);
 // is loaded now. Everything is checked before anything changes: on a refusal
 // (-1) reason says why and the game is as it was; 0 when set.
 int ReadPlayState(const unsigned char *in, size_t size, char *reason, size_t reason_size);
+// A hash of the bytes WritePlayState gives (FNV-1a, 32 bits): a recorded run
+// notes it at the end of every frame, and its replay compares.
+uint32_t PlayStateHash(void);
 
 // The mission being played: its file name and a fingerprint of its ship as
 // loaded (decks, waypoints, lifts, the ruleset's tables), noted at every
