@@ -46,7 +46,7 @@ struct ThemeFiles {
 static void ReleaseThemeFiles(ThemeFiles *files) {
   ReleaseThemeData(&files->data);
   for (SDL_Surface *&sheet : files->sheets) FreePicture(&sheet);
-  for (char *late : files->late) late[0] = '\0';
+  memset(files->late, 0, sizeof files->late);
 }
 
 // The last row and the widest row of phases a sheet of animations is cut to.

@@ -435,8 +435,9 @@ void RunLegacyMenu(void) {
   char lines[MENU_MAX_LINES][MENU_TEXT_SIZE];
   int cursor = 1;
   int leave = 0;
-  char note[MENU_TEXT_SIZE] = "";  // why the chosen theme did not load, shown once
-  int refused = -1;                // that theme: the next choice goes on from it
+  // Why the chosen theme did not load, shown once; room for the longest name and reason.
+  char note[THEME_NAME_SIZE + THEME_REASON_SIZE + 32] = "";
+  int refused = -1;  // that theme: the next choice goes on from it
   while (!leave) {
     FillLegacyLines(lines);
     DrawMenu(lines, LEGACY_LINES, cursor);
