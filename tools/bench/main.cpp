@@ -255,8 +255,17 @@ __attribute__((noinline)) void DroidBenchFrames(int frames) {
   }
 }
 
+// The tiles of the current deck's colour are cut when first drawn; a scene
+// cuts them before its frames are measured (and counted by callgrind).
+static int ReadyDeckTiles(void) {
+  int color = CurLevel->color >= 0 && CurLevel->color < LEVEL_COLORS ? CurLevel->color : 0;
+  MapBlocksReady(color);
+  return color;
+}
+
 static void RunDroidScene(const BenchConfig &c, int droids, int frames) {
   int deck = BuildDroidScene(droids);
+  ReadyDeckTiles();
   StartHeadlessRun(DROID_FRAME_MS);
   ClearScreen();
   DroidBenchFrames(10);
@@ -308,8 +317,7 @@ __attribute__((noinline)) void BlitBenchFrames(SDL_Surface *picture, int frames)
 // Whether the pictures the frame copies (tiles and banner) are in the
 // screen's own format, so that the frame is measured on the depth it names.
 static int PicturesInScreenFormat(void) {
-  int color = CurLevel->color >= 0 && CurLevel->color < LEVEL_COLORS ? CurLevel->color : 0;
-  MapBlocksReady(color);
+  int color = ReadyDeckTiles();
   SDL_Surface *pictures[] = {MapBlockPictures[color][TILE_FLOOR], BannerPicture};
   for (SDL_Surface *picture : pictures)
     if (picture == nullptr || picture->format->BitsPerPixel != Screen->format->BitsPerPixel) return 0;
@@ -343,6 +351,7 @@ static int RunConfig(const BenchConfig &c, int frames, int droids) {
     return 0;
   }
   BuildBusyScene();
+  ReadyDeckTiles();
   ClearScreen();
   ShowBanner(nullptr, nullptr, BANNER_FORCE);
 
